@@ -1,0 +1,44 @@
+#include "host/editor.h"
+
+#include <cstring>
+#include <memory>
+
+#include "host/context.h"
+#include "host/edit_range.h"
+#include "host/messages.h"
+
+namespace qz {
+
+sys::Window GetActiveMdiChild() {
+  return static_cast<sys::Window>(sys::SendMessage(hostContext.hwndMdiClient, MDIGETACTIVE, 0, 0));
+}
+
+sys::Window GetActiveEditor() {
+  sys::Window child = GetActiveMdiChild();
+  return child ? sys::GetDlgItem(child, kEditorControlId) : 0;  // no active document?
+}
+
+Caret EditorGetSel() {
+  EditRange range;
+  sys::SendMessage(GetActiveEditor(), GETSEL, 0, reinterpret_cast<sys::LParam>(&range));
+  return Caret{range.startLine, range.startColumn};
+}
+
+std::string EditorGetLine(std::int32_t line) {
+  // Heap rather than stack: the host writes into it, and the plug-in runs on the host's stack.
+  auto buffer = std::make_unique<char[]>(kLineBufferSize);  // zero-filled
+  sys::SendMessage(GetActiveEditor(), GETLINE, static_cast<sys::WParam>(static_cast<std::uint32_t>(line)),
+                   reinterpret_cast<sys::LParam>(buffer.get()));
+  const char* end = static_cast<const char*>(std::memchr(buffer.get(), 0, kLineBufferSize));
+  return std::string(buffer.get(), end ? end - buffer.get() : kLineBufferSize);
+}
+
+std::int32_t EditorReplaceLine(std::int32_t line, const std::string& text) {
+  EditRange range{line, 0, line, kLineEndColumn, 0};
+  sys::LResult result = sys::SendMessage(GetActiveEditor(), REPLACETEXT,
+                                         reinterpret_cast<sys::WParam>(&range),
+                                         reinterpret_cast<sys::LParam>(text.c_str()));
+  return static_cast<std::int32_t>(result);
+}
+
+}  // namespace qz

@@ -1,0 +1,23 @@
+// Access to the editor of the host's active document.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/system.h"
+
+namespace qz {
+
+struct Caret {
+  std::int32_t line = 0;
+  std::int32_t column = 0;
+};
+
+sys::Window GetActiveMdiChild();
+sys::Window GetActiveEditor();  // 0 when no document is active
+
+Caret EditorGetSel();
+std::string EditorGetLine(std::int32_t line);
+std::int32_t EditorReplaceLine(std::int32_t line, const std::string& text);
+
+}  // namespace qz

@@ -1,0 +1,134 @@
+// Every system call the plug-in makes, declared once.
+//
+// The DLL links platform/win32_system.cpp, which forwards each call to Win32;
+// the native tests link a fake host instead. Nothing outside those two files
+// includes <windows.h>.
+//
+// Handles, message parameters and results are pointer-sized, as in Win32:
+// editor messages carry addresses, and the native build is 64-bit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace sys {
+
+using Window = std::uintptr_t;        // HWND
+using Instance = std::uintptr_t;      // HINSTANCE / HMODULE
+using WParam = std::uintptr_t;        // WPARAM
+using LParam = std::intptr_t;         // LPARAM
+using LResult = std::intptr_t;        // LRESULT
+using GlobalHandle = std::uintptr_t;  // HGLOBAL
+using FindHandle = std::uintptr_t;    // HANDLE of a file search
+using Accelerators = std::uintptr_t;  // HACCEL
+using OleString = void*;              // BSTR
+
+constexpr FindHandle kInvalidFind = ~FindHandle{0};  // INVALID_HANDLE_VALUE
+
+// The Win32 values the plug-in uses.
+constexpr unsigned kClipboardText = 1;            // CF_TEXT
+constexpr unsigned kGmemMoveable = 0x0002;        // GMEM_MOVEABLE
+constexpr unsigned kGmemDdeShare = 0x2000;        // GMEM_DDESHARE
+constexpr std::uint32_t kAttrReadOnly = 0x01;     // FILE_ATTRIBUTE_READONLY
+constexpr std::uint32_t kAttrHidden = 0x02;       // FILE_ATTRIBUTE_HIDDEN
+constexpr std::uint32_t kAttrSystem = 0x04;       // FILE_ATTRIBUTE_SYSTEM
+constexpr std::uint32_t kAttrDirectory = 0x10;    // FILE_ATTRIBUTE_DIRECTORY
+constexpr std::uint32_t kAttrArchive = 0x20;      // FILE_ATTRIBUTE_ARCHIVE
+constexpr unsigned kMbOk = 0x00;                  // MB_OK
+constexpr unsigned kMbIconWarning = 0x30;         // MB_ICONWARNING
+constexpr unsigned kMbIconInformation = 0x40;     // MB_ICONINFORMATION
+
+// Window messages and notifications the chooser handles or sends.
+constexpr unsigned kWmClose = 0x0010;        // WM_CLOSE
+constexpr unsigned kWmInitDialog = 0x0110;   // WM_INITDIALOG
+constexpr unsigned kWmCommand = 0x0111;      // WM_COMMAND
+constexpr unsigned kLbAddString = 0x0180;    // LB_ADDSTRING
+constexpr unsigned kLbSetCurSel = 0x0186;    // LB_SETCURSEL
+constexpr unsigned kLbGetCurSel = 0x0188;    // LB_GETCURSEL
+constexpr unsigned kBnClicked = 0;           // BN_CLICKED
+constexpr int kSwShow = 5;                   // SW_SHOW
+constexpr std::uint8_t kFVirtKey = 0x01;     // FVIRTKEY
+constexpr std::uint16_t kVkEscape = 0x1B;    // VK_ESCAPE
+
+// --- window messages -------------------------------------------------------
+LResult SendMessage(Window window, unsigned message, WParam wParam, LParam lParam);
+bool PostMessage(Window window, unsigned message, WParam wParam, LParam lParam);
+Window GetDlgItem(Window dialog, int id);
+
+// --- message boxes ---------------------------------------------------------
+// A null text or caption is passed on as null.
+int MessageBox(Window owner, const char* text, const char* caption, unsigned style);
+
+// --- modules ---------------------------------------------------------------
+Instance GetModuleHandle(const char* name);
+// Copies at most size bytes, as Win32 does; gives the length copied, 0 on failure.
+std::uint32_t GetModuleFileName(Instance module, char* buffer, std::uint32_t size);
+
+// --- OLE automation strings ------------------------------------------------
+OleString SysAllocStringByteLen(const char* bytes, std::uint32_t length);
+void SysFreeString(OleString text);
+
+// --- common controls -------------------------------------------------------
+void InitCommonControls();
+
+// --- file search -----------------------------------------------------------
+struct FindData {
+  std::uint32_t attributes = 0;
+  std::string name;  // cFileName, the long name
+};
+FindHandle FindFirstFile(const char* pattern, FindData* found);
+bool FindNextFile(FindHandle search, FindData* found);
+void FindClose(FindHandle search);
+
+// --- clipboard and global memory -------------------------------------------
+bool IsClipboardFormatAvailable(unsigned format);
+bool OpenClipboard(Window owner);
+bool EmptyClipboard();
+GlobalHandle SetClipboardData(unsigned format, GlobalHandle data);
+GlobalHandle GetClipboardData(unsigned format);
+bool CloseClipboard();
+GlobalHandle GlobalAlloc(unsigned flags, std::size_t size);
+void* GlobalLock(GlobalHandle memory);
+bool GlobalUnlock(GlobalHandle memory);
+GlobalHandle GlobalFree(GlobalHandle memory);
+
+// --- dialogs and the message loop ------------------------------------------
+struct Message {  // MSG
+  Window window = 0;
+  unsigned message = 0;
+  WParam wParam = 0;
+  LParam lParam = 0;
+  std::uint32_t time = 0;
+  std::int32_t x = 0, y = 0;
+};
+
+struct Accel {  // ACCEL
+  std::uint8_t flags;
+  std::uint16_t key;
+  std::uint16_t command;
+};
+
+// A dialog procedure: returns true for a message it handled.
+using DialogProc = bool (*)(Window dialog, unsigned message, WParam wParam, LParam lParam);
+
+// Creates a modeless dialog from an in-memory DLGTEMPLATE; 0 on failure.
+Window CreateDialogIndirect(Instance instance, const void* dialogTemplate, Window owner,
+                            DialogProc procedure);
+bool ShowWindow(Window window, int command);
+bool EnableWindow(Window window, bool enable);
+Window SetFocus(Window window);
+bool DestroyWindow(Window window);
+
+Accelerators CreateAcceleratorTable(const Accel* entries, int count);
+bool DestroyAcceleratorTable(Accelerators table);
+
+// Gives >0 for a message, 0 for WM_QUIT, -1 on failure.
+int GetMessage(Message* message);
+bool TranslateAccelerator(Window window, Accelerators table, Message* message);
+bool IsDialogMessage(Window dialog, Message* message);
+void TranslateMessage(const Message* message);
+LResult DispatchMessage(const Message* message);
+void PostQuitMessage(int exitCode);
+
+}  // namespace sys

@@ -1,0 +1,202 @@
+// The seam's Win32 side: each call forwards to the ANSI Win32 function.
+#include "platform/system.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <oleauto.h>
+
+// <windows.h> maps these names to their A/W forms; the seam's own names stay plain.
+#undef SendMessage
+#undef PostMessage
+#undef MessageBox
+#undef GetModuleHandle
+#undef GetModuleFileName
+#undef FindFirstFile
+#undef FindNextFile
+#undef CreateDialogIndirect
+#undef CreateAcceleratorTable
+#undef GetMessage
+#undef TranslateAccelerator
+#undef IsDialogMessage
+#undef DispatchMessage
+
+namespace sys {
+namespace {
+
+HWND W(Window window) { return reinterpret_cast<HWND>(window); }
+HGLOBAL G(GlobalHandle memory) { return reinterpret_cast<HGLOBAL>(memory); }
+
+MSG ToMsg(const Message& m) {
+  MSG msg{};
+  msg.hwnd = W(m.window);
+  msg.message = m.message;
+  msg.wParam = m.wParam;
+  msg.lParam = m.lParam;
+  msg.time = m.time;
+  msg.pt.x = m.x;
+  msg.pt.y = m.y;
+  return msg;
+}
+
+Message FromMsg(const MSG& msg) {
+  Message m;
+  m.window = reinterpret_cast<Window>(msg.hwnd);
+  m.message = msg.message;
+  m.wParam = msg.wParam;
+  m.lParam = msg.lParam;
+  m.time = msg.time;
+  m.x = msg.pt.x;
+  m.y = msg.pt.y;
+  return m;
+}
+
+void ToFindData(const WIN32_FIND_DATAA& data, FindData* found) {
+  found->attributes = data.dwFileAttributes;
+  found->name = data.cFileName;
+}
+
+// The portable dialog procedure travels in the creation parameter and is kept
+// in the dialog's user slot; messages before WM_INITDIALOG find no procedure.
+INT_PTR CALLBACK DialogTrampoline(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+  auto procedure = reinterpret_cast<DialogProc>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (!procedure) return FALSE;
+  if (message == WM_INITDIALOG) lParam = 0;
+  return procedure(reinterpret_cast<Window>(dialog), message, wParam, lParam) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+LResult SendMessage(Window window, unsigned message, WParam wParam, LParam lParam) {
+  return SendMessageA(W(window), message, wParam, lParam);
+}
+
+bool PostMessage(Window window, unsigned message, WParam wParam, LParam lParam) {
+  return PostMessageA(W(window), message, wParam, lParam) != FALSE;
+}
+
+Window GetDlgItem(Window dialog, int id) {
+  return reinterpret_cast<Window>(::GetDlgItem(W(dialog), id));
+}
+
+int MessageBox(Window owner, const char* text, const char* caption, unsigned style) {
+  return MessageBoxA(W(owner), text, caption, style);
+}
+
+Instance GetModuleHandle(const char* name) {
+  return reinterpret_cast<Instance>(GetModuleHandleA(name));
+}
+
+std::uint32_t GetModuleFileName(Instance module, char* buffer, std::uint32_t size) {
+  return GetModuleFileNameA(reinterpret_cast<HMODULE>(module), buffer, size);
+}
+
+OleString SysAllocStringByteLen(const char* bytes, std::uint32_t length) {
+  return ::SysAllocStringByteLen(bytes, length);
+}
+
+void SysFreeString(OleString text) { ::SysFreeString(static_cast<BSTR>(text)); }
+
+void InitCommonControls() { ::InitCommonControls(); }
+
+FindHandle FindFirstFile(const char* pattern, FindData* found) {
+  WIN32_FIND_DATAA data{};
+  HANDLE search = FindFirstFileA(pattern, &data);
+  if (search == INVALID_HANDLE_VALUE) return kInvalidFind;
+  ToFindData(data, found);
+  return reinterpret_cast<FindHandle>(search);
+}
+
+bool FindNextFile(FindHandle search, FindData* found) {
+  WIN32_FIND_DATAA data{};
+  if (!FindNextFileA(reinterpret_cast<HANDLE>(search), &data)) return false;
+  ToFindData(data, found);
+  return true;
+}
+
+void FindClose(FindHandle search) { ::FindClose(reinterpret_cast<HANDLE>(search)); }
+
+bool IsClipboardFormatAvailable(unsigned format) {
+  return ::IsClipboardFormatAvailable(format) != FALSE;
+}
+bool OpenClipboard(Window owner) { return ::OpenClipboard(W(owner)) != FALSE; }
+bool EmptyClipboard() { return ::EmptyClipboard() != FALSE; }
+
+GlobalHandle SetClipboardData(unsigned format, GlobalHandle data) {
+  return reinterpret_cast<GlobalHandle>(::SetClipboardData(format, G(data)));
+}
+
+GlobalHandle GetClipboardData(unsigned format) {
+  return reinterpret_cast<GlobalHandle>(::GetClipboardData(format));
+}
+
+bool CloseClipboard() { return ::CloseClipboard() != FALSE; }
+
+GlobalHandle GlobalAlloc(unsigned flags, std::size_t size) {
+  return reinterpret_cast<GlobalHandle>(::GlobalAlloc(flags, size));
+}
+void* GlobalLock(GlobalHandle memory) { return ::GlobalLock(G(memory)); }
+bool GlobalUnlock(GlobalHandle memory) { return ::GlobalUnlock(G(memory)) != FALSE; }
+GlobalHandle GlobalFree(GlobalHandle memory) {
+  return reinterpret_cast<GlobalHandle>(::GlobalFree(G(memory)));
+}
+
+Window CreateDialogIndirect(Instance instance, const void* dialogTemplate, Window owner,
+                            DialogProc procedure) {
+  return reinterpret_cast<Window>(CreateDialogIndirectParamA(
+      reinterpret_cast<HINSTANCE>(instance), static_cast<LPCDLGTEMPLATEA>(dialogTemplate),
+      W(owner), DialogTrampoline, reinterpret_cast<LPARAM>(procedure)));
+}
+
+bool ShowWindow(Window window, int command) { return ::ShowWindow(W(window), command) != FALSE; }
+bool EnableWindow(Window window, bool enable) {
+  return ::EnableWindow(W(window), enable ? TRUE : FALSE) != FALSE;
+}
+Window SetFocus(Window window) { return reinterpret_cast<Window>(::SetFocus(W(window))); }
+bool DestroyWindow(Window window) { return ::DestroyWindow(W(window)) != FALSE; }
+
+Accelerators CreateAcceleratorTable(const Accel* entries, int count) {
+  ACCEL table[8];
+  if (count < 0 || count > 8) return 0;
+  for (int i = 0; i < count; ++i) {
+    table[i].fVirt = entries[i].flags;
+    table[i].key = entries[i].key;
+    table[i].cmd = entries[i].command;
+  }
+  return reinterpret_cast<Accelerators>(CreateAcceleratorTableA(table, count));
+}
+
+bool DestroyAcceleratorTable(Accelerators table) {
+  return ::DestroyAcceleratorTable(reinterpret_cast<HACCEL>(table)) != FALSE;
+}
+
+int GetMessage(Message* message) {
+  MSG msg{};
+  int result = GetMessageA(&msg, nullptr, 0, 0);
+  *message = FromMsg(msg);
+  return result;
+}
+
+bool TranslateAccelerator(Window window, Accelerators table, Message* message) {
+  MSG msg = ToMsg(*message);
+  return TranslateAcceleratorA(W(window), reinterpret_cast<HACCEL>(table), &msg) != 0;
+}
+
+bool IsDialogMessage(Window dialog, Message* message) {
+  MSG msg = ToMsg(*message);
+  return IsDialogMessageA(W(dialog), &msg) != FALSE;
+}
+
+void TranslateMessage(const Message* message) {
+  MSG msg = ToMsg(*message);
+  ::TranslateMessage(&msg);
+}
+
+LResult DispatchMessage(const Message* message) {
+  MSG msg = ToMsg(*message);
+  return DispatchMessageA(&msg);
+}
+
+void PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
+
+}  // namespace sys

@@ -1,0 +1,93 @@
+#include "script/binding.h"
+
+#include <cmath>
+
+#include "lauxlib.h"
+#include "script/script_functions.h"
+
+namespace qz {
+namespace {
+
+// Lua 5.1 numbers its load and run errors differently from the codes we report.
+int ToResultCode(int status) {
+  switch (status) {
+    case 0: return kRunOk;
+    case LUA_ERRRUN: return kRunError;
+    case LUA_ERRFILE: return kFileError;
+    case LUA_ERRSYNTAX: return kSyntaxError;
+    case LUA_ERRMEM: return kMemoryError;
+    case LUA_ERRERR: return kHandlerError;
+    default: return status;
+  }
+}
+
+int CallLoaded(lua_State* L, int loadStatus) {
+  if (loadStatus != 0) return ToResultCode(loadStatus);
+  return ToResultCode(lua_pcall(L, 0, LUA_MULTRET, 0));
+}
+
+}  // namespace
+
+void RegisterFunction(lua_State* L, const std::string& name, lua_CFunction function) {
+  lua_pushcclosure(L, function, 0);
+  lua_pushstring(L, name.c_str());
+  lua_insert(L, -2);
+  lua_settable(L, LUA_GLOBALSINDEX);
+}
+
+int RunChunk(lua_State* L, const std::string& source) {
+  const char* text = source.c_str();  // the engine sees the text up to its first zero byte
+  return CallLoaded(L, luaL_loadbuffer(L, text, std::char_traits<char>::length(text), text));
+}
+
+int RunFile(lua_State* L, const std::string& path) {
+  return CallLoaded(L, luaL_loadfile(L, path.c_str()));
+}
+
+std::string ArgText(lua_State* L, int index) {
+  if (!lua_isstring(L, index)) return std::string();  // nil, booleans, tables, ...
+  size_t length = 0;
+  const char* text = lua_tolstring(L, index, &length);
+  return length ? std::string(text, length) : std::string();
+}
+
+std::int32_t NumberToInteger(lua_Number value) {
+  lua_Number rounded = std::nearbyint(value);  // the default rounding: nearest, ties to even
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return INT32_MIN;  // NaN too
+  return static_cast<std::int32_t>(rounded);
+}
+
+std::int32_t NumberToWrappedInteger(lua_Number value) {
+  lua_Number rounded = std::nearbyint(value);
+  if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) return 0;
+  auto wide = static_cast<std::int64_t>(rounded);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
+}
+
+std::int32_t ArgInteger(lua_State* L, int index) {
+  return NumberToInteger(lua_tonumber(L, index));
+}
+
+std::int32_t ArgWrappedInteger(lua_State* L, int index) {
+  return NumberToWrappedInteger(lua_tonumber(L, index));
+}
+
+void PushInteger(lua_State* L, std::int32_t value) {
+  lua_pushnumber(L, static_cast<lua_Number>(value));
+}
+
+void PushText(lua_State* L, const std::string& text) { lua_pushstring(L, text.c_str()); }
+
+const ScriptFunction kScriptFunctions[9] = {
+    {"QZ_SendMex", QZ_SendMex},           {"QZ_ExeCmd", QZ_ExeCmd},
+    {"QZ_Type", QZ_Type},                 {"QZ_SetEditLine", QZ_SetEditLine},
+    {"QZ_GetEditLine", QZ_GetEditLine},   {"QZ_GetCursorPos", QZ_GetCursorPos},
+    {"QZ_SetClipboard", QZ_SetClipboard}, {"QZ_GetClipboard", QZ_GetClipboard},
+    {"QZ_MsgBox", QZ_MsgBox},
+};
+
+void InstallScriptFunctions(lua_State* L) {
+  for (const ScriptFunction& row : kScriptFunctions) RegisterFunction(L, row.name, row.function);
+}
+
+}  // namespace qz

@@ -1,0 +1,49 @@
+// The thin layer between the plug-in and Lua: installing globals, running
+// chunks and files, and reading the arguments of a script function.
+//
+// Code that works the Lua stack follows Lua's own naming; the rest follows ours.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "lua.h"
+
+namespace qz {
+
+// Result codes of RunChunk and RunFile, numbered as the plug-in has always reported them.
+enum ResultCode : int {
+  kRunOk = 0,
+  kRunError = 1,      // error while running
+  kFileError = 2,     // file missing or unreadable
+  kSyntaxError = 3,
+  kMemoryError = 4,
+  kHandlerError = 5,  // error in the error handler
+};
+
+void RegisterFunction(lua_State* L, const std::string& name, lua_CFunction function);
+int RunChunk(lua_State* L, const std::string& source);
+int RunFile(lua_State* L, const std::string& path);
+
+// Argument readers; index counts from 1. Neither raises a Lua error.
+std::string ArgText(lua_State* L, int index);           // non-text values give ""
+std::int32_t ArgInteger(lua_State* L, int index);       // saturating
+std::int32_t ArgWrappedInteger(lua_State* L, int index);// wraps modulo 2^32
+
+// The number rules behind the readers.
+std::int32_t NumberToInteger(lua_Number value);         // nearest even; out of range: INT32_MIN
+std::int32_t NumberToWrappedInteger(lua_Number value);  // nearest even, low 32 bits; out of range: 0
+
+// Results go back as signed 32-bit integers and zero-terminated texts.
+void PushInteger(lua_State* L, std::int32_t value);
+void PushText(lua_State* L, const std::string& text);
+
+struct ScriptFunction {
+  const char* name;
+  lua_CFunction function;
+};
+extern const ScriptFunction kScriptFunctions[9];
+
+void InstallScriptFunctions(lua_State* L);
+
+}  // namespace qz

@@ -1,0 +1,397 @@
+#include "tests/fake/fake_host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "host/context.h"
+#include "host/edit_range.h"
+#include "host/messages.h"
+
+namespace fake {
+namespace {
+
+Host* current = nullptr;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines{""};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n' || text[i] == '\r') {
+      lines.emplace_back();
+    } else {
+      lines.back() += text[i];
+    }
+  }
+  return lines;
+}
+
+std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) {
+  return std::max(low, std::min(value, high));
+}
+
+// Replaces the text between two positions; columns past a line's end mean its end.
+void Replace(Editor& e, qz::EditRange r, const std::string& text) {
+  auto last = static_cast<std::int32_t>(e.lines.size()) - 1;
+  if (r.startLine < 0 || r.startLine > last) return;
+  r.endLine = Clamp(r.endLine, r.startLine, last);
+  auto startColumn = static_cast<std::size_t>(
+      Clamp(r.startColumn, 0, static_cast<std::int32_t>(e.lines[r.startLine].size())));
+  auto endColumn = static_cast<std::size_t>(
+      Clamp(r.endColumn, 0, static_cast<std::int32_t>(e.lines[r.endLine].size())));
+  std::string before = e.lines[r.startLine].substr(0, startColumn);
+  std::string after = e.lines[r.endLine].substr(endColumn);
+  std::vector<std::string> middle = SplitLines(text);
+  middle.front() = before + middle.front();
+  middle.back() += after;
+  e.lines.erase(e.lines.begin() + r.startLine, e.lines.begin() + r.endLine + 1);
+  e.lines.insert(e.lines.begin() + r.startLine, middle.begin(), middle.end());
+}
+
+std::int32_t AsLine(WParam wParam) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam));
+}
+
+LResult EditorProc(Editor& e, unsigned message, WParam wParam, LParam lParam) {
+  switch (message) {
+    case qz::GETSEL: {
+      auto* range = reinterpret_cast<qz::EditRange*>(lParam);
+      *range = qz::EditRange{e.caretLine, e.caretColumn, e.selectionEndLine, e.selectionEndColumn, 0};
+      return 1;
+    }
+    case qz::GETLINE: {
+      std::int32_t line = AsLine(wParam);
+      if (line < 0 || line >= static_cast<std::int32_t>(e.lines.size())) return 0;
+      const std::string& text = e.lines[line];
+      std::size_t n = std::min(text.size(), qz::kLineBufferSize);  // a full buffer gets no zero
+      char* buffer = reinterpret_cast<char*>(lParam);
+      std::memcpy(buffer, text.data(), n);
+      if (n < qz::kLineBufferSize) buffer[n] = 0;
+      return static_cast<LResult>(n);
+    }
+    case qz::REPLACETEXT:
+      Replace(e, *reinterpret_cast<const qz::EditRange*>(wParam), reinterpret_cast<const char*>(lParam));
+      return e.replaceResult;
+    case qz::EXECUTECMD:
+      e.commands.emplace_back(wParam, lParam);
+      if (wParam == qz::PASTE) {
+        if (!current->ClipboardHasText()) return 0;
+        std::string line = e.lines[e.caretLine];
+        auto column = static_cast<std::int32_t>(std::min<std::size_t>(e.caretColumn, line.size()));
+        qz::EditRange at{e.caretLine, column, e.caretLine, column, 0};
+        std::string pasted = current->ClipboardText();
+        Replace(e, at, pasted);
+        std::vector<std::string> parts = SplitLines(pasted);
+        e.caretLine += static_cast<std::int32_t>(parts.size()) - 1;
+        e.caretColumn = (parts.size() == 1 ? column : 0) + static_cast<std::int32_t>(parts.back().size());
+        return e.commandResult;
+      }
+      return e.commandResult;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string Editor::Text() const {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+  return text;
+}
+
+void Editor::SetText(const std::string& text) { lines = SplitLines(text); }
+
+Host::Host() {
+  main = AddWindow([this](Window, unsigned message, WParam, LParam) {
+    auto answer = mainAnswers.find(message);
+    return answer == mainAnswers.end() ? LResult{0} : answer->second;
+  });
+  mdiClient = AddWindow(
+      [this](Window, unsigned message, WParam, LParam) {
+        return message == qz::MDIGETACTIVE ? static_cast<LResult>(activeChild) : LResult{0};
+      },
+      main);
+}
+
+Window Host::AddWindow(WindowProc proc, Window parent, int id) {
+  Window window = nextWindow_;
+  nextWindow_ += 4;
+  windows_[window] = WindowRecord{std::move(proc), parent, id};
+  return window;
+}
+
+void Host::RemoveWindow(Window window) {
+  windows_.erase(window);
+  editors_.erase(window);
+  if (activeChild == window) activeChild = 0;
+}
+
+LResult Host::Send(Window window, unsigned message, WParam wParam, LParam lParam) {
+  auto found = windows_.find(window);
+  if (found == windows_.end()) return 0;  // no such window: the send fails and gives 0
+  WindowProc proc = found->second.proc;   // a copy: the procedure may change the windows
+  return proc(window, message, wParam, lParam);
+}
+
+Window Host::Child(Window parent, int id) const {
+  for (const auto& [window, record] : windows_) {
+    if (record.parent == parent && record.id == id) return window;
+  }
+  return 0;
+}
+
+Window Host::AddDocument(const std::string& text) {
+  Window document = AddWindow([](Window, unsigned, WParam, LParam) { return LResult{0}; }, mdiClient);
+  auto editor = std::make_shared<Editor>();
+  editor->SetText(text);
+  editors_[document] = editor;
+  AddWindow([editor](Window, unsigned message, WParam wParam,
+                     LParam lParam) { return EditorProc(*editor, message, wParam, lParam); },
+            document, qz::kEditorControlId);
+  activeChild = document;
+  return document;
+}
+
+Editor& Host::EditorOf(Window document) {
+  auto found = editors_.find(document);
+  if (found == editors_.end()) throw std::logic_error("not a document window");
+  return *found->second;
+}
+
+Window Host::EditorWindowOf(Window document) const { return Child(document, qz::kEditorControlId); }
+
+std::vector<Call> Host::CallsTo(Window window) const {
+  std::vector<Call> to;
+  std::copy_if(calls.begin(), calls.end(), std::back_inserter(to),
+               [window](const Call& c) { return c.window == window; });
+  return to;
+}
+
+std::vector<unsigned> Host::MessagesSent() const {
+  std::vector<unsigned> numbers;
+  for (const Call& c : calls) numbers.push_back(c.message);
+  return numbers;
+}
+
+void Host::PutClipboardText(const std::string& text) {
+  sys::GlobalHandle block = NewBlockHandle();
+  MemoryBlock& m = memory[block];
+  m.flags = sys::kGmemMoveable | sys::kGmemDdeShare;
+  m.bytes.assign(text.begin(), text.end());
+  m.bytes.push_back(0);
+  if (clipboard.data) memory[clipboard.data].freed = true;
+  clipboard.data = block;
+}
+
+std::string Host::ClipboardText() const {
+  if (!clipboard.data) return std::string();
+  const std::vector<char>& bytes = memory.at(clipboard.data).bytes;
+  return std::string(bytes.data(), strnlen(bytes.data(), bytes.size()));
+}
+
+std::vector<char> Host::ClipboardBlock() const {
+  return clipboard.data ? memory.at(clipboard.data).bytes : std::vector<char>{};
+}
+
+int Host::LiveBlocksNotOnClipboard() const {
+  int live = 0;
+  for (const auto& [handle, block] : memory) live += !block.freed && handle != clipboard.data;
+  return live;
+}
+
+void Host::AddFile(const std::string& folder, const std::string& name, std::uint32_t attributes) {
+  sys::FindData entry;
+  entry.attributes = attributes;
+  entry.name = name;
+  folders[folder].push_back(entry);
+}
+
+std::string Host::OleText(sys::OleString text) {
+  const char* bytes = static_cast<const char*>(text);
+  std::uint32_t length;
+  std::memcpy(&length, bytes - 4, 4);
+  return std::string(bytes, length);
+}
+
+Host& host() {
+  if (!current) throw std::logic_error("no HostGuard in this test");
+  return *current;
+}
+
+HostGuard::HostGuard() {
+  current = new Host();
+  qz::hostContext = qz::HostContext{};
+}
+
+HostGuard::~HostGuard() {
+  for (const void* text : current->liveOleStrings) delete[] (static_cast<const char*>(text) - 4);
+  delete current;
+  current = nullptr;
+  qz::hostContext = qz::HostContext{};
+}
+
+}  // namespace fake
+
+// ---------------------------------------------------------------------------
+// The seam, answered by the fake.
+namespace sys {
+
+using fake::host;
+
+LResult SendMessage(Window window, unsigned message, WParam wParam, LParam lParam) {
+  LResult result = host().Send(window, message, wParam, lParam);
+  host().calls.push_back(fake::Call{window, message, wParam, lParam, result, false});
+  return result;
+}
+
+bool PostMessage(Window window, unsigned message, WParam wParam, LParam lParam) {
+  bool delivered = host().IsWindow(window);
+  host().calls.push_back(fake::Call{window, message, wParam, lParam, delivered, true});
+  return delivered;
+}
+
+Window GetDlgItem(Window dialog, int id) { return host().Child(dialog, id); }
+
+int MessageBox(Window owner, const char* text, const char* caption, unsigned style) {
+  fake::ShownBox box{owner, text != nullptr, caption != nullptr, text ? text : "",
+                     caption ? caption : "", style};
+  host().boxes.push_back(box);
+  return host().onMessageBox ? host().onMessageBox(box) : 1;  // IDOK
+}
+
+Instance GetModuleHandle(const char* name) { return name ? 0 : host().exeModule; }
+
+std::uint32_t GetModuleFileName(Instance module, char* buffer, std::uint32_t size) {
+  fake::Host& h = host();
+  if (h.moduleFileNameFails || module != h.exeModule || size == 0) return 0;
+  // As Windows does: a path that does not fit is cut to size - 1 bytes and the size is returned.
+  std::uint32_t length = static_cast<std::uint32_t>(h.exePath.size());
+  std::uint32_t copied = std::min(length, size - 1);
+  std::memcpy(buffer, h.exePath.data(), copied);
+  buffer[copied] = 0;
+  return length < size ? length : size;
+}
+
+OleString SysAllocStringByteLen(const char* bytes, std::uint32_t length) {
+  char* block = new char[length + 4 + 2]();
+  std::memcpy(block, &length, 4);
+  if (bytes) std::memcpy(block + 4, bytes, length);
+  host().liveOleStrings.insert(block + 4);
+  return block + 4;
+}
+
+void SysFreeString(OleString text) {
+  if (!text) return;
+  fake::Host& h = host();
+  if (!h.liveOleStrings.erase(text)) {
+    ++h.badOleFrees;
+    return;
+  }
+  h.freedOleStrings.push_back(text);
+  delete[] (static_cast<char*>(text) - 4);
+}
+
+void InitCommonControls() { ++host().initCommonControls; }
+
+FindHandle FindFirstFile(const char* pattern, FindData* found) {
+  fake::Host& h = host();
+  h.patterns.push_back(pattern);
+  std::string folder(pattern);
+  if (folder.empty() || folder.back() != '*') return kInvalidFind;
+  folder.pop_back();
+  auto listing = h.folders.find(folder);
+  if (listing == h.folders.end() || listing->second.empty()) return kInvalidFind;
+  FindHandle search = h.NewSearchHandle();
+  h.searches[search] = fake::Host::Search{listing->second, 1};
+  h.openSearches.insert(search);
+  *found = listing->second.front();
+  return search;
+}
+
+bool FindNextFile(FindHandle search, FindData* found) {
+  auto s = host().searches.find(search);
+  if (s == host().searches.end() || s->second.next >= s->second.entries.size()) return false;
+  *found = s->second.entries[s->second.next++];
+  return true;
+}
+
+void FindClose(FindHandle search) {
+  host().openSearches.erase(search);
+  host().searches.erase(search);
+}
+
+bool IsClipboardFormatAvailable(unsigned format) {
+  return format == kClipboardText && host().clipboard.data != 0;
+}
+
+bool OpenClipboard(Window owner) {
+  fake::ClipboardState& c = host().clipboard;
+  if (c.heldOpenBy || c.open) return false;
+  c.open = true;
+  c.openedWith = owner;
+  ++c.opens;
+  return true;
+}
+
+bool EmptyClipboard() {
+  fake::Host& h = host();
+  if (!h.clipboard.open) return false;
+  if (h.clipboard.data) h.memory[h.clipboard.data].freed = true;  // the clipboard frees its data
+  h.clipboard.data = 0;
+  ++h.clipboard.empties;
+  return true;
+}
+
+GlobalHandle SetClipboardData(unsigned format, GlobalHandle data) {
+  fake::Host& h = host();
+  if (!h.clipboard.open || h.clipboard.refuseData || format != kClipboardText) return 0;
+  if (!h.memory.count(data) || h.memory[data].freed) return 0;
+  h.clipboard.data = data;
+  return data;
+}
+
+GlobalHandle GetClipboardData(unsigned format) {
+  fake::Host& h = host();
+  if (!h.clipboard.open || format != kClipboardText) return 0;
+  return h.clipboard.data;
+}
+
+bool CloseClipboard() {
+  fake::ClipboardState& c = host().clipboard;
+  if (!c.open) return false;
+  c.open = false;
+  return true;
+}
+
+GlobalHandle GlobalAlloc(unsigned flags, std::size_t size) {
+  fake::Host& h = host();
+  if (h.failAlloc) return 0;
+  GlobalHandle block = h.NewBlockHandle();
+  fake::MemoryBlock& m = h.memory[block];
+  m.flags = flags;
+  m.bytes.assign(size, '\x55');  // not zero: a missing terminator shows
+  return block;
+}
+
+void* GlobalLock(GlobalHandle memory) {
+  fake::Host& h = host();
+  auto block = h.memory.find(memory);
+  if (h.failLock || block == h.memory.end() || block->second.freed) return nullptr;
+  ++block->second.locks;
+  return block->second.bytes.data();
+}
+
+bool GlobalUnlock(GlobalHandle memory) {
+  auto block = host().memory.find(memory);
+  if (block == host().memory.end() || block->second.locks == 0) return false;
+  return --block->second.locks > 0;
+}
+
+GlobalHandle GlobalFree(GlobalHandle memory) {
+  auto block = host().memory.find(memory);
+  if (block == host().memory.end() || block->second.freed) return memory;  // failure
+  block->second.freed = true;
+  return 0;
+}
+
+}  // namespace sys

@@ -1,0 +1,177 @@
+// A fake host for the native tests: the seam of platform/system.h answered by
+// an in-memory model of the host's windows, the clipboard, global memory,
+// message boxes, a folder listing and the module's path.
+//
+// Each test makes a HostGuard; it builds a fresh fake and resets the plug-in's
+// host context, so nothing leaks from one test into the next.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace fake {
+
+using sys::LParam;
+using sys::LResult;
+using sys::Window;
+using sys::WParam;
+
+using WindowProc = std::function<LResult(Window, unsigned, WParam, LParam)>;
+
+// One SendMessage or PostMessage as the fake saw it.
+struct Call {
+  Window window;
+  unsigned message;
+  WParam wParam;
+  LParam lParam;
+  LResult result;
+  bool posted;
+};
+
+struct ShownBox {
+  Window owner;
+  bool hasText, hasCaption;  // false when the pointer was null
+  std::string text, caption;
+  unsigned style;
+};
+
+// An editor control: lines, a caret and a selection end, counted from 0.
+struct Editor {
+  std::vector<std::string> lines{""};
+  std::int32_t caretLine = 0, caretColumn = 0;
+  std::int32_t selectionEndLine = 0, selectionEndColumn = 0;
+  LResult replaceResult = 1;  // what REPLACETEXT answers
+  LResult commandResult = 1;  // what a known EXECUTECMD answers
+  std::vector<std::pair<WParam, LParam>> commands;  // every EXECUTECMD received
+
+  std::string Text() const;  // lines joined with "\r\n"
+  void SetText(const std::string& text);
+};
+
+struct MemoryBlock {
+  unsigned flags = 0;
+  std::vector<char> bytes;
+  int locks = 0;
+  bool freed = false;
+};
+
+struct ClipboardState {
+  sys::GlobalHandle data = 0;  // the CF_TEXT block, owned by the clipboard
+  bool open = false;
+  Window openedWith = ~Window{0};
+  Window heldOpenBy = 0;       // another window that holds it open
+  bool refuseData = false;     // SetClipboardData fails
+  int opens = 0, empties = 0;
+};
+
+class Host {
+ public:
+  Host();
+
+  // --- windows ---
+  Window AddWindow(WindowProc proc, Window parent = 0, int id = 0);
+  void RemoveWindow(Window window);
+  bool IsWindow(Window window) const { return windows_.count(window) != 0; }
+  LResult Send(Window window, unsigned message, WParam wParam, LParam lParam);
+  Window Child(Window parent, int id) const;
+
+  // The stand-in host's windows: a main window that records and answers with
+  // set values, an MDI client that names its active child, documents with an editor.
+  Window main = 0, mdiClient = 0;
+  std::map<unsigned, LResult> mainAnswers;  // message -> result; others give 0
+  Window activeChild = 0;
+  Window AddDocument(const std::string& text = "");  // gives the document window
+  Editor& EditorOf(Window document);
+  Window EditorWindowOf(Window document) const;
+
+  std::vector<Call> calls;  // every message sent or posted by the plug-in, in order
+  std::vector<Call> CallsTo(Window window) const;
+  std::vector<unsigned> MessagesSent() const;  // just the numbers, in order
+  std::vector<std::pair<Window, bool>> enableCalls;  // EnableWindow(window, enable)
+  std::vector<Window> focusCalls;                    // SetFocus(window)
+
+  // --- message boxes ---
+  std::vector<ShownBox> boxes;
+  std::function<int(const ShownBox&)> onMessageBox;  // runs while the box is "shown"
+
+  // --- clipboard and global memory ---
+  ClipboardState clipboard;
+  bool failAlloc = false, failLock = false;
+  std::map<sys::GlobalHandle, MemoryBlock> memory;
+  void PutClipboardText(const std::string& text);  // as another program would
+  bool ClipboardHasText() const { return clipboard.data != 0; }
+  std::string ClipboardText() const;               // up to the first zero byte
+  std::vector<char> ClipboardBlock() const;        // the whole block
+  int LiveBlocksNotOnClipboard() const;            // allocated, not freed, not the clipboard's
+
+  // --- files ---
+  // Folder text as the plug-in forms it (ending in a backslash) -> its entries.
+  std::map<std::string, std::vector<sys::FindData>> folders;
+  void AddFile(const std::string& folder, const std::string& name,
+               std::uint32_t attributes = sys::kAttrArchive);
+  std::vector<std::string> patterns;  // every FindFirstFile pattern
+  std::set<sys::FindHandle> openSearches;
+
+  // --- modules and OLE strings ---
+  sys::Instance exeModule = 0x400000;
+  std::string exePath = "C:\\Tools\\Editor\\host.exe";
+  bool moduleFileNameFails = false;
+  std::set<const void*> liveOleStrings;
+  std::vector<const void*> freedOleStrings;
+  int badOleFrees = 0;  // frees of strings that were not live
+  static std::string OleText(sys::OleString text);  // the bytes of a string we made
+  int initCommonControls = 0;
+
+  // --- dialogs and the message loop ---
+  std::vector<std::vector<std::uint8_t>> dialogTemplates;  // every template created
+  std::vector<sys::Message> queue;                          // what GetMessage gives next
+  std::vector<sys::Accelerators> liveAccelerators;
+  bool failCreateDialog = false;
+
+  // Internal state used by the dialog model; see fake_dialog.cpp.
+  struct DialogState;
+  std::shared_ptr<DialogState> dialog;
+
+  // The rest is the fake's own bookkeeping.
+  struct WindowRecord {
+    WindowProc proc;
+    Window parent;
+    int id;
+  };
+  std::map<Window, WindowRecord> windows_;
+  std::map<Window, std::shared_ptr<Editor>> editors_;  // by document window
+  Window nextWindow_ = 0x100;
+  sys::FindHandle nextSearch_ = 0x10;
+  sys::GlobalHandle nextBlock_ = 0x1000;
+
+ public:
+  struct Search {
+    std::vector<sys::FindData> entries;
+    std::size_t next = 0;
+  };
+  std::map<sys::FindHandle, Search> searches;
+  sys::FindHandle NewSearchHandle() { return nextSearch_++; }
+  sys::GlobalHandle NewBlockHandle() { return nextBlock_ += 0x10; }
+};
+
+// The fake in force; valid while a HostGuard lives.
+Host& host();
+
+class HostGuard {
+ public:
+  HostGuard();
+  ~HostGuard();
+  HostGuard(const HostGuard&) = delete;
+  HostGuard& operator=(const HostGuard&) = delete;
+  Host& operator*() { return host(); }
+  Host* operator->() { return &host(); }
+};
+
+}  // namespace fake
