@@ -1,1 +1,93 @@
+#include "host/editor.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/context.h"
+#include "host/edit_range.h"
+#include "host/messages.h"
+#include "tests/fake/fake_host.h"
+
+namespace qz {
+namespace {
+
+class EditorAccess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hostContext.hwndMain = host->main;
+    hostContext.hwndMdiClient = host->mdiClient;
+  }
+  fake::HostGuard host;
+};
+
+TEST_F(EditorAccess, NoActiveDocumentGivesZeroesAndChangesNothing) {
+  EXPECT_EQ(GetActiveEditor(), 0u);
+  Caret caret = EditorGetSel();
+  EXPECT_EQ(caret.line, 0);
+  EXPECT_EQ(caret.column, 0);
+  EXPECT_EQ(EditorGetLine(0), "");
+  EXPECT_EQ(EditorReplaceLine(0, "x"), 0);
+}
+
+TEST_F(EditorAccess, EachOperationLooksTheEditorUpAgain) {
+  fake::Window first = host->AddDocument("first");
+  fake::Window second = host->AddDocument("second");
+  host->activeChild = first;
+  EXPECT_EQ(EditorGetLine(0), "first");
+  host->activeChild = second;
+  EXPECT_EQ(EditorGetLine(0), "second");
+  EXPECT_EQ(host->MessagesSent(), (std::vector<unsigned>{MDIGETACTIVE, GETLINE, MDIGETACTIVE, GETLINE}));
+  EXPECT_EQ(host->calls[3].window, host->EditorWindowOf(second));
+}
+
+TEST_F(EditorAccess, GetSelGivesTheRangeStart) {
+  fake::Window document = host->AddDocument("a\r\nb");
+  fake::Editor& editor = host->EditorOf(document);
+  editor.caretLine = 7;
+  editor.caretColumn = 3;
+  editor.selectionEndLine = 9;
+  editor.selectionEndColumn = 1;
+  Caret caret = EditorGetSel();
+  EXPECT_EQ(caret.line, 7);
+  EXPECT_EQ(caret.column, 3);
+  EXPECT_EQ(host->calls.back().message, GETSEL);
+  EXPECT_EQ(host->calls.back().wParam, 0u);
+}
+
+TEST_F(EditorAccess, GetLineReadsAFullBufferAndNothingBeyond) {
+  fake::Window document = host->AddDocument();
+  host->EditorOf(document).lines = {std::string(kLineBufferSize, 'x'), std::string(100, 'y'), ""};
+  EXPECT_EQ(EditorGetLine(0), std::string(kLineBufferSize, 'x'));  // no zero in the buffer
+  EXPECT_EQ(EditorGetLine(1), std::string(100, 'y'));              // buffer zero-filled again
+  EXPECT_EQ(EditorGetLine(2), "");
+  EXPECT_EQ(EditorGetLine(3), "");  // a line the editor does not write
+  EXPECT_EQ(EditorGetLine(-1), "");
+}
+
+TEST_F(EditorAccess, ReplaceLineSendsTheWholeLineRange) {
+  fake::Window document = host->AddDocument("zero\r\none\r\ntwo");
+  EditRange sent;
+  std::string text;
+  host->EditorOf(document).replaceResult = 0xFFFFFFFF;
+  fake::Window editor = host->EditorWindowOf(document);
+  host->RemoveWindow(editor);  // listen in on what the editor receives
+  host->AddWindow(
+      [&](fake::Window, unsigned message, fake::WParam wParam, fake::LParam lParam) -> fake::LResult {
+        if (message != REPLACETEXT) return 0;
+        std::memcpy(&sent, reinterpret_cast<const void*>(wParam), sizeof sent);
+        text = reinterpret_cast<const char*>(lParam);
+        return 0xFFFFFFFF;
+      },
+      document, kEditorControlId);
+  EXPECT_EQ(EditorReplaceLine(1, ""), -1);
+  EXPECT_EQ(sent.startLine, 1);
+  EXPECT_EQ(sent.startColumn, 0);
+  EXPECT_EQ(sent.endLine, 1);
+  EXPECT_EQ(sent.endColumn, 16384);
+  EXPECT_EQ(sent.reserved, 0);
+  EXPECT_EQ(text, "");
+}
+
+}  // namespace
+}  // namespace qz
