@@ -25,8 +25,8 @@ Caret EditorGetSel() {
 }
 
 std::string EditorGetLine(std::int32_t line) {
-  // Heap rather than stack: the host writes into it, and the plug-in runs on the host's stack.
-  auto buffer = std::make_unique<char[]>(kLineBufferSize);  // zero-filled
+  // A fresh zero-filled buffer per GETLINE: a line the editor does not write reads as empty.
+  auto buffer = std::make_unique<char[]>(kLineBufferSize);
   sys::SendMessage(GetActiveEditor(), GETLINE, static_cast<sys::WParam>(static_cast<std::uint32_t>(line)),
                    reinterpret_cast<sys::LParam>(buffer.get()));
   const char* end = static_cast<const char*>(std::memchr(buffer.get(), 0, kLineBufferSize));

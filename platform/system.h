@@ -92,6 +92,7 @@ GlobalHandle GlobalAlloc(unsigned flags, std::size_t size);
 void* GlobalLock(GlobalHandle memory);
 bool GlobalUnlock(GlobalHandle memory);
 GlobalHandle GlobalFree(GlobalHandle memory);
+std::size_t GlobalSize(GlobalHandle memory);  // 0 on failure
 
 // --- dialogs and the message loop ------------------------------------------
 struct Message {  // MSG

@@ -140,6 +140,7 @@ bool GlobalUnlock(GlobalHandle memory) { return ::GlobalUnlock(G(memory)) != FAL
 GlobalHandle GlobalFree(GlobalHandle memory) {
   return reinterpret_cast<GlobalHandle>(::GlobalFree(G(memory)));
 }
+std::size_t GlobalSize(GlobalHandle memory) { return ::GlobalSize(G(memory)); }
 
 Window CreateDialogIndirect(Instance instance, const void* dialogTemplate, Window owner,
                             DialogProc procedure) {

@@ -1,13 +1,80 @@
-// Placeholders until the editor functions land: each gives its declared results.
+// QZ_ExeCmd, QZ_Type, QZ_GetCursorPos, QZ_GetEditLine and QZ_SetEditLine.
+//
+// Editor commands go to the run's hwndEdit; the line and caret functions go to
+// the editor of whichever document is active at each message.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/context.h"
+#include "host/editor.h"
+#include "host/messages.h"
+#include "platform/system.h"
 #include "script/binding.h"
+#include "script/clipboard.h"
 #include "script/script_functions.h"
 
 namespace qz {
+namespace {
 
-int QZ_ExeCmd(lua_State* L) { PushInteger(L, 0); return 1; }
-int QZ_Type(lua_State*) { return 0; }
-int QZ_SetEditLine(lua_State* L) { PushInteger(L, 0); return 1; }
-int QZ_GetEditLine(lua_State* L) { PushText(L, ""); return 1; }
-int QZ_GetCursorPos(lua_State* L) { PushInteger(L, 0); PushInteger(L, 0); return 2; }
+sys::LResult ExecuteCommand(std::int32_t command, std::int32_t argument) {
+  return sys::SendMessage(hostContext.hwndEdit, EXECUTECMD, static_cast<std::uint32_t>(command),
+                          argument);
+}
+
+// Puts back what the clipboard held; no text before means no text after, not "<NONE>".
+void RestoreClipboard(const std::optional<std::string>& saved) {
+  if (saved) {
+    SetClipboardText(*saved);
+  } else {
+    ClearClipboard();
+  }
+}
+
+}  // namespace
+
+int QZ_ExeCmd(lua_State* L) {
+  int n = lua_gettop(L);
+  std::int32_t command = n >= 1 ? ArgInteger(L, 1) : 0;
+  std::int32_t argument = n >= 2 ? ArgInteger(L, 2) : 0;
+  PushInteger(L, static_cast<std::int32_t>(ExecuteCommand(command, argument)));
+  return 1;
+}
+
+int QZ_Type(lua_State* L) {
+  int n = lua_gettop(L);
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += ArgText(L, i);  // joined with nothing between
+  // The paste goes by way of the clipboard; none of these steps is checked.
+  std::optional<std::string> saved = ReadClipboardText();
+  SetClipboardText(text);
+  ExecuteCommand(PASTE, 0);
+  RestoreClipboard(saved);
+  return 0;
+}
+
+int QZ_GetCursorPos(lua_State* L) {
+  Caret caret = EditorGetSel();
+  PushInteger(L, caret.column);
+  PushInteger(L, caret.line);
+  return 2;
+}
+
+int QZ_GetEditLine(lua_State* L) {
+  int n = lua_gettop(L);
+  std::int32_t line = EditorGetSel().line;  // asked even when the script names the line
+  if (n >= 1) line = ArgWrappedInteger(L, 1);
+  PushText(L, EditorGetLine(line));
+  return 1;
+}
+
+int QZ_SetEditLine(lua_State* L) {
+  int n = lua_gettop(L);
+  std::int32_t line = EditorGetSel().line;  // asked even when the script names the line
+  std::string text = n >= 1 ? ArgText(L, 1) : std::string();
+  if (n >= 2) line = ArgInteger(L, 2);
+  PushInteger(L, EditorReplaceLine(line, text));
+  return 1;
+}
 
 }  // namespace qz

@@ -86,6 +86,7 @@ LResult EditorProc(Editor& e, unsigned message, WParam wParam, LParam lParam) {
         e.caretColumn = (parts.size() == 1 ? column : 0) + static_cast<std::int32_t>(parts.back().size());
         return e.commandResult;
       }
+      if (e.onCommand) return e.onCommand(e, wParam, lParam);
       return e.commandResult;
   }
   return 0;
@@ -392,6 +393,11 @@ GlobalHandle GlobalFree(GlobalHandle memory) {
   if (block == host().memory.end() || block->second.freed) return memory;  // failure
   block->second.freed = true;
   return 0;
+}
+
+std::size_t GlobalSize(GlobalHandle memory) {
+  auto block = host().memory.find(memory);
+  return block == host().memory.end() || block->second.freed ? 0 : block->second.bytes.size();
 }
 
 }  // namespace sys

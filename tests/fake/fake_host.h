@@ -50,6 +50,8 @@ struct Editor {
   LResult replaceResult = 1;  // what REPLACETEXT answers
   LResult commandResult = 1;  // what a known EXECUTECMD answers
   std::vector<std::pair<WParam, LParam>> commands;  // every EXECUTECMD received
+  // Models any command but PASTE when set; its result is the command's.
+  std::function<LResult(Editor&, WParam, LParam)> onCommand;
 
   std::string Text() const;  // lines joined with "\r\n"
   void SetText(const std::string& text);
