@@ -1,0 +1,202 @@
+// QZ_ExeCmd, QZ_Type, QZ_GetCursorPos, QZ_GetEditLine and QZ_SetEditLine, called from Lua.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/messages.h"
+#include "tests/unit/script_fixture.h"
+
+namespace qz {
+namespace {
+
+using test::Results;
+using Messages = std::vector<unsigned>;
+
+// A document of lines "line 0" to "line 7" with the caret at line 7, column 3.
+class EditorFunctions : public test::ScriptFunctionTest {
+ protected:
+  EditorFunctions() {
+    document = host->AddDocument("line 0\r\nline 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nline 7");
+    editor().caretLine = 7;
+    editor().caretColumn = 3;
+    hostContext.hwndEdit = host->EditorWindowOf(document);
+  }
+  fake::Editor& editor() { return host->EditorOf(document); }
+  fake::Window document = 0;
+};
+
+struct CommandCase {
+  const char* call;
+  sys::WParam command;
+  sys::LParam argument;
+};
+
+TEST_F(EditorFunctions, ExeCmdSendsTheCommandToTheRunsEditor) {
+  const CommandCase cases[] = {
+      {"QZ_ExeCmd()", 0, 0},
+      {"QZ_ExeCmd(137)", 137, 0},
+      {"QZ_ExeCmd(137, 5)", 137, 5},
+      {"QZ_ExeCmd(137, 5, 9)", 137, 5},  // a third argument changes nothing
+      {"QZ_ExeCmd('137', 2.5)", 137, 2},
+      {"QZ_ExeCmd(nil, -1)", 0, -1},
+  };
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(c.call);
+    host->calls.clear();
+    editor().commands.clear();
+    EXPECT_EQ(Call(c.call), (Results{"1"}));
+    EXPECT_EQ(host->MessagesSent(), (Messages{EXECUTECMD}));
+    EXPECT_EQ(host->calls[0].window, hostContext.hwndEdit);
+    ASSERT_EQ(editor().commands.size(), 1u);
+    EXPECT_EQ(editor().commands[0].first, c.command);
+    EXPECT_EQ(editor().commands[0].second, c.argument);
+  }
+  editor().commandResult = 0xFFFFFFFF;
+  EXPECT_EQ(Call("QZ_ExeCmd(137)"), (Results{"-1"}));
+}
+
+TEST_F(EditorFunctions, GetCursorPosGivesColumnThenLine) {
+  editor().selectionEndLine = 9;
+  editor().selectionEndColumn = 1;
+  EXPECT_EQ(Call("QZ_GetCursorPos(5, 6)"), (Results{"3", "7"}));  // arguments not looked at
+  EXPECT_EQ(host->MessagesSent(), (Messages{MDIGETACTIVE, GETSEL}));
+}
+
+struct GetLineCase {
+  const char* call;
+  std::int32_t line;  // the line asked for
+};
+
+TEST_F(EditorFunctions, GetEditLineReadsTheCaretLineOrTheOneNamed) {
+  const GetLineCase cases[] = {
+      {"QZ_GetEditLine()", 7},
+      {"QZ_GetEditLine(5)", 5},
+      {"QZ_GetEditLine(5, 6)", 5},
+      {"QZ_GetEditLine('5')", 5},
+      {"QZ_GetEditLine(2.5)", 2},  // nearest even
+      {"QZ_GetEditLine(3.5)", 4},
+      {"QZ_GetEditLine(4294967297)", 1},  // wraps modulo 2^32
+      {"QZ_GetEditLine(nil)", 0},
+  };
+  for (const GetLineCase& c : cases) {
+    SCOPED_TRACE(c.call);
+    host->calls.clear();
+    EXPECT_EQ(Call(c.call), (Results{"'line " + std::to_string(c.line) + "'"}));
+    // GETSEL goes first even when the line is given.
+    EXPECT_EQ(host->MessagesSent(), (Messages{MDIGETACTIVE, GETSEL, MDIGETACTIVE, GETLINE}));
+    EXPECT_EQ(host->calls[3].window, host->EditorWindowOf(document));
+    EXPECT_EQ(static_cast<std::uint32_t>(host->calls[3].wParam), static_cast<std::uint32_t>(c.line));
+  }
+}
+
+TEST_F(EditorFunctions, GetEditLineOfAFullBufferOrNoLine) {
+  editor().lines[2] = std::string(kLineBufferSize, 'x');  // fills the buffer, no zero left
+  EXPECT_EQ(Call("QZ_GetEditLine(2)"), (Results{"'" + std::string(kLineBufferSize, 'x') + "'"}));
+  EXPECT_EQ(Call("QZ_GetEditLine(99)"), (Results{"''"}));
+  EXPECT_EQ(Call("QZ_GetEditLine(-1)"), (Results{"''"}));
+}
+
+struct SetLineCase {
+  const char* call;
+  std::int32_t line;      // the line replaced
+  const char* replaced;   // its text afterwards
+};
+
+TEST_F(EditorFunctions, SetEditLineReplacesTheCaretLineOrTheOneNamed) {
+  const SetLineCase cases[] = {
+      {"QZ_SetEditLine('abc')", 7, "abc"},
+      {"QZ_SetEditLine()", 7, ""},
+      {"QZ_SetEditLine('abc', 5)", 5, "abc"},  // text first, line second
+      {"QZ_SetEditLine('abc', 5, 6)", 5, "abc"},
+      {"QZ_SetEditLine(5)", 7, "5"},
+      {"QZ_SetEditLine('abc', 2.5)", 2, "abc"},
+      {"QZ_SetEditLine('abc', 3.5)", 4, "abc"},
+      {"QZ_SetEditLine(nil, 1)", 1, ""},
+      {"QZ_SetEditLine('a\\0b', 1)", 1, "a"},
+  };
+  for (const SetLineCase& c : cases) {
+    SCOPED_TRACE(c.call);
+    editor().SetText("line 0\r\nline 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nline 7");
+    host->calls.clear();
+    EXPECT_EQ(Call(c.call), (Results{"1"}));
+    EXPECT_EQ(host->MessagesSent(), (Messages{MDIGETACTIVE, GETSEL, MDIGETACTIVE, REPLACETEXT}));
+    std::vector<std::string> expected;
+    for (int i = 0; i < 8; ++i) expected.push_back(i == c.line ? c.replaced : "line " + std::to_string(i));
+    EXPECT_EQ(editor().lines, expected);
+  }
+  editor().replaceResult = 0xFFFFFFFF;
+  EXPECT_EQ(Call("QZ_SetEditLine('x')"), (Results{"-1"}));
+}
+
+TEST_F(EditorFunctions, SetAndGetTakeTheLineInOppositePlaces) {
+  EXPECT_EQ(Call("QZ_SetEditLine('new 1', 1), QZ_GetEditLine(1)"), (Results{"1", "'new 1'"}));
+}
+
+TEST_F(EditorFunctions, NoActiveDocumentGivesZeroesAndChangesNothing) {
+  host->activeChild = 0;
+  EXPECT_EQ(Call("QZ_GetCursorPos()"), (Results{"0", "0"}));
+  EXPECT_EQ(Call("QZ_GetEditLine(3)"), (Results{"''"}));
+  EXPECT_EQ(Call("QZ_SetEditLine('x', 3)"), (Results{"0"}));
+  EXPECT_EQ(editor().lines[3], "line 3");
+}
+
+TEST_F(EditorFunctions, LineFunctionsFollowTheActiveDocumentCommandsStay) {
+  fake::Window other = host->AddDocument("other 0\r\nother 1");  // now the active one
+  EXPECT_EQ(Call("QZ_GetEditLine(1)"), (Results{"'other 1'"}));
+  Call("QZ_SetEditLine('changed', 0)");
+  EXPECT_EQ(host->EditorOf(other).lines[0], "changed");
+  EXPECT_EQ(editor().lines[0], "line 0");
+  Call("QZ_ExeCmd(137)");
+  EXPECT_EQ(host->calls.back().window, hostContext.hwndEdit);
+  EXPECT_TRUE(host->EditorOf(other).commands.empty());
+}
+
+struct TypeCase {
+  const char* name;
+  bool textBefore;  // the clipboard held text before
+  const char* before;
+};
+
+TEST_F(EditorFunctions, TypePastesTheJoinedTextAndRestoresTheClipboard) {
+  const TypeCase cases[] = {
+      {"text", true, "saved text"},
+      {"the literal <NONE>", true, "<NONE>"},
+      {"empty text", true, ""},
+      {"no text", false, ""},
+  };
+  for (const TypeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor().lines[7] = "line 7";
+    editor().caretColumn = 3;
+    editor().commands.clear();
+    if (host->clipboard.data) host->memory[host->clipboard.data].freed = true;  // as emptying does
+    host->clipboard.data = 0;
+    if (c.textBefore) host->PutClipboardText(c.before);
+    EXPECT_EQ(Call("QZ_Type('a', 'b', 1)"), Results{});
+    EXPECT_EQ(editor().lines[7], "linab1e 7");  // joined with nothing between
+    EXPECT_EQ(editor().commands, (std::vector<std::pair<sys::WParam, sys::LParam>>{{PASTE, 0}}));
+    EXPECT_EQ(host->ClipboardHasText(), c.textBefore);  // no text stays no text, not "<NONE>"
+    EXPECT_EQ(host->ClipboardText(), c.before);
+    EXPECT_FALSE(host->clipboard.open);
+    EXPECT_EQ(host->LiveBlocksNotOnClipboard(), 0);
+  }
+}
+
+TEST_F(EditorFunctions, TypeGoesToTheRunsEditorAndCopesWithAnUnusableClipboard) {
+  Call("QZ_Type()");  // the empty text still goes through the clipboard and the paste
+  EXPECT_EQ(host->MessagesSent(), (Messages{EXECUTECMD}));
+  EXPECT_EQ(host->calls[0].window, hostContext.hwndEdit);
+  EXPECT_EQ(host->clipboard.empties, 2);  // set, then emptied again on the way out
+  EXPECT_FALSE(host->ClipboardHasText());
+
+  host->PutClipboardText("old");
+  host->clipboard.heldOpenBy = host->main;
+  Call("QZ_Type('x')");  // pastes what the clipboard holds
+  EXPECT_EQ(editor().commands.size(), 2u);
+  EXPECT_EQ(host->ClipboardText(), "old");
+  EXPECT_EQ(host->LiveBlocksNotOnClipboard(), 0);
+}
+
+}  // namespace
+}  // namespace qz

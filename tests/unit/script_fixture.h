@@ -1,0 +1,68 @@
+// A Lua state with the nine script functions over a fresh fake host, and a way
+// to call them from Lua source and see what they gave back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/context.h"
+#include "lauxlib.h"
+#include "lua.h"
+#include "script/binding.h"
+#include "tests/fake/fake_host.h"
+#include "tests/unit/lua_fixture.h"
+
+namespace qz::test {
+
+// A result as text: numbers in Lua's own form, strings quoted, others by type name.
+inline std::string Describe(lua_State* L, int index) {
+  switch (lua_type(L, index)) {
+    case LUA_TNUMBER: {
+      lua_pushvalue(L, index);
+      std::string text = lua_tostring(L, -1);
+      lua_pop(L, 1);
+      return text;
+    }
+    case LUA_TSTRING: {
+      size_t length = 0;
+      const char* text = lua_tolstring(L, index, &length);
+      return "'" + std::string(text, length) + "'";
+    }
+    default:
+      return lua_typename(L, lua_type(L, index));
+  }
+}
+
+class ScriptFunctionTest : public ::testing::Test {
+ protected:
+  ScriptFunctionTest() {
+    InstallScriptFunctions(lua);
+    hostContext.hwndMain = host->main;
+    hostContext.hwndMdiClient = host->mdiClient;
+  }
+
+  // Evaluates a Lua expression list, e.g. "QZ_GetCursorPos()", and describes every result.
+  std::vector<std::string> Call(const std::string& expressions) {
+    std::string chunk = "return " + expressions;
+    int base = lua_gettop(lua);
+    if (luaL_loadbuffer(lua, chunk.c_str(), chunk.size(), "test") || lua_pcall(lua, 0, LUA_MULTRET, 0)) {
+      std::string error = Describe(lua, -1);
+      lua_settop(lua, base);
+      ADD_FAILURE() << chunk << ": " << error;
+      return {};
+    }
+    std::vector<std::string> results;
+    for (int i = base + 1; i <= lua_gettop(lua); ++i) results.push_back(Describe(lua, i));
+    lua_settop(lua, base);
+    return results;
+  }
+
+  fake::HostGuard host;  // first: it resets the host context
+  LuaState lua;
+};
+
+using Results = std::vector<std::string>;
+
+}  // namespace qz::test
