@@ -1,0 +1,96 @@
+// Every sample script under examples/, run as a chosen script is run, against a
+// document of the fake host; the document and the clipboard are checked afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "host/context.h"
+#include "plugin/runner.h"
+#include "tests/fake/fake_host.h"
+
+namespace qz {
+namespace {
+
+const std::string kExamples = std::string(QZLUA_SOURCE_DIR) + "/examples/";
+constexpr sys::WParam kUpperCaseSelection = 125;
+
+// The editor's upper-case command over the range from the caret to the selection end.
+sys::LResult UpperCaseSelection(fake::Editor& e, sys::WParam command, sys::LParam) {
+  if (command != kUpperCaseSelection) return 0;
+  auto from = std::min(std::pair{e.caretLine, e.caretColumn}, std::pair{e.selectionEndLine, e.selectionEndColumn});
+  auto to = std::max(std::pair{e.caretLine, e.caretColumn}, std::pair{e.selectionEndLine, e.selectionEndColumn});
+  for (std::int32_t line = from.first; line <= to.first; ++line) {
+    std::string& text = e.lines[line];
+    std::size_t start = line == from.first ? from.second : 0;
+    std::size_t end = line == to.first ? std::min<std::size_t>(to.second, text.size()) : text.size();
+    for (std::size_t i = start; i < end; ++i) text[i] = static_cast<char>(std::toupper(text[i]));
+  }
+  return 1;
+}
+
+struct ExampleCase {
+  const char* file;
+  const char* text;  // the document before
+  std::int32_t caretLine, caretColumn, endLine, endColumn;
+  const char* clipboardBefore;  // nullptr: no text
+  const char* textAfter;
+  const char* clipboardAfter;   // nullptr: no text
+  const char* box;              // the text of the box it shows, nullptr for none
+};
+
+const ExampleCase kCases[] = {
+    {"comment_line.lua", "int a;\r\nint b;", 1, 2, 1, 2, nullptr,
+     "int a;\r\n// int b;", nullptr, nullptr},
+    {"duplicate_line.lua", "one\r\ntwo\r\nthree", 1, 1, 1, 1, nullptr,
+     "one\r\ntwo\r\ntwo\r\nthree", nullptr, nullptr},
+    {"type_snippet.lua", "void f() {\r\n\r\n}", 1, 0, 1, 0, "kept",
+     "void f() {\r\nfor (int i = 0; i < count; ++i) {\r\n}\r\n}", "kept", nullptr},
+    {"copy_line.lua", "first\r\nsecond", 0, 3, 0, 3, "old", "first\r\nsecond", "first", nullptr},
+    {"upper_case_selection.lua", "int main() {\r\n  return 0;\r\n}", 0, 4, 1, 8, nullptr,
+     "int MAIN() {\r\n  RETURN 0;\r\n}", nullptr, nullptr},
+    {"caret_position.lua", "alpha\r\nbeta", 1, 2, 1, 2, nullptr, "alpha\r\nbeta", nullptr,
+     "Line 1, column 2:\r\nbeta"},
+};
+
+TEST(Examples, EachScriptDoesItsJob) {
+  for (const ExampleCase& c : kCases) {
+    SCOPED_TRACE(c.file);
+    fake::HostGuard host;
+    fake::Window document = host->AddDocument(c.text);
+    fake::Editor& editor = host->EditorOf(document);
+    editor.caretLine = c.caretLine;
+    editor.caretColumn = c.caretColumn;
+    editor.selectionEndLine = c.endLine;
+    editor.selectionEndColumn = c.endColumn;
+    editor.onCommand = UpperCaseSelection;
+    if (c.clipboardBefore) host->PutClipboardText(c.clipboardBefore);
+    hostContext.hwndMain = host->main;
+    hostContext.hwndEdit = host->EditorWindowOf(document);
+    hostContext.hwndMdiClient = host->mdiClient;
+
+    ScriptRunner(kExamples + c.file);
+
+    EXPECT_EQ(editor.Text(), c.textAfter);
+    EXPECT_EQ(host->ClipboardHasText(), c.clipboardAfter != nullptr);
+    if (c.clipboardAfter) EXPECT_EQ(host->ClipboardText(), c.clipboardAfter);
+    ASSERT_EQ(host->boxes.size(), c.box ? 1u : 0u) << "first box: "
+                                                  << (host->boxes.empty() ? "" : host->boxes[0].text);
+    if (c.box) EXPECT_EQ(host->boxes[0].text, c.box);
+  }
+}
+
+TEST(Examples, EveryScriptHasACase) {
+  std::set<std::string> files, covered;
+  for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
+    if (entry.path().extension() == ".lua") files.insert(entry.path().filename().string());
+  }
+  for (const ExampleCase& c : kCases) covered.insert(c.file);
+  EXPECT_EQ(files, covered);
+}
+
+}  // namespace
+}  // namespace qz
