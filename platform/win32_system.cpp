@@ -57,12 +57,18 @@ void ToFindData(const WIN32_FIND_DATAA& data, FindData* found) {
 
 // The portable dialog procedure travels in the creation parameter and is kept
 // in the dialog's user slot; messages before WM_INITDIALOG find no procedure.
+// An exception must not unwind through the system's frames: it ends here, and
+// the message counts as not handled.
 INT_PTR CALLBACK DialogTrampoline(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
   auto procedure = reinterpret_cast<DialogProc>(GetWindowLongPtrA(dialog, DWLP_USER));
   if (!procedure) return FALSE;
   if (message == WM_INITDIALOG) lParam = 0;
-  return procedure(reinterpret_cast<Window>(dialog), message, wParam, lParam) ? TRUE : FALSE;
+  try {
+    return procedure(reinterpret_cast<Window>(dialog), message, wParam, lParam) ? TRUE : FALSE;
+  } catch (...) {
+    return FALSE;
+  }
 }
 
 }  // namespace

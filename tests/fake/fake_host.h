@@ -132,12 +132,31 @@ class Host {
   int initCommonControls = 0;
 
   // --- dialogs and the message loop ---
-  std::vector<std::vector<std::uint8_t>> dialogTemplates;  // every template created
-  std::vector<sys::Message> queue;                          // what GetMessage gives next
-  std::vector<sys::Accelerators> liveAccelerators;
-  bool failCreateDialog = false;
+  // What the user does while a dialog's loop runs, taken by GetMessage in order.
+  // `control` is an id of the open dialog's controls; 0 means the focused window.
+  struct Input {
+    int control;
+    unsigned message;
+    WParam wParam;
+    LParam lParam;
+  };
+  std::vector<Input> queue;
+  void PressKey(std::uint16_t key);   // a key down at the focus
+  void PressAltF4();
+  void Click(int control);            // a mouse click on a button
+  void DoubleClickItem(int index);    // on an entry of the list box
+  void QueueQuit(int exitCode);       // GetMessage gives 0 (WM_QUIT)
+  void QueueFailure();                // GetMessage gives -1
+  int emptyQueueReads = 0;            // GetMessage found no input left; it gave -1
 
-  // Internal state used by the dialog model; see fake_dialog.cpp.
+  std::vector<std::vector<std::uint8_t>> dialogTemplates;  // every template created
+  std::map<sys::Accelerators, std::vector<sys::Accel>> liveAccelerators;
+  int acceleratorsMade = 0;
+  bool failCreateDialog = false;
+  std::set<Window> disabled;          // windows that EnableWindow turned off
+  std::vector<int> quitPosts;         // every PostQuitMessage code
+
+  // The last dialog made, kept after it is destroyed; see fake_dialog.cpp.
   struct DialogState;
   std::shared_ptr<DialogState> dialog;
 
@@ -161,6 +180,53 @@ class Host {
   std::map<sys::FindHandle, Search> searches;
   sys::FindHandle NewSearchHandle() { return nextSearch_++; }
   sys::GlobalHandle NewBlockHandle() { return nextBlock_ += 0x10; }
+};
+
+// Win32 values only the fake's dialog model needs.
+constexpr unsigned kWmQuit = 0x0012, kWmKeyDown = 0x0100, kWmSysKeyDown = 0x0104;
+constexpr unsigned kWmSysCommand = 0x0112, kWmLButtonUp = 0x0202, kWmLButtonDblClk = 0x0203;
+constexpr WParam kScClose = 0xF060;
+constexpr unsigned kLbnSelChange = 1, kLbnDblClk = 2;
+constexpr int kIdCancel = 2;
+constexpr std::uint16_t kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B;
+constexpr std::uint16_t kVkUp = 0x26, kVkDown = 0x28, kVkF4 = 0x73;
+
+// A DLGTEMPLATE read back field by field (texts as ASCII).
+struct TemplateItem {
+  std::size_t offset;  // from the template's start
+  std::uint32_t style, extendedStyle;
+  std::int16_t x, y, width, height;
+  std::uint16_t id;
+  std::uint16_t classAtom;  // 0 when the class is named
+  std::string className, text;
+  std::uint16_t creationDataSize;
+  std::size_t end;  // just past the item's last byte
+};
+struct ParsedTemplate {
+  std::uint32_t style, extendedStyle;
+  std::uint16_t itemCount;
+  std::int16_t x, y, width, height;
+  std::uint16_t menu, windowClass;  // 0: none, the standard class
+  std::string caption;
+  std::uint16_t pointSize = 0;      // with DS_SETFONT only
+  std::string font;
+  std::vector<TemplateItem> items;
+  std::size_t size;                 // bytes up to the end of the last item
+};
+ParsedTemplate ParseDialogTemplate(const std::uint8_t* bytes);
+
+// A dialog of the model: made from its template, driven by the queued input.
+struct Host::DialogState {
+  Window window = 0, owner = 0;
+  sys::DialogProc procedure = nullptr;
+  ParsedTemplate layout;
+  std::vector<std::string> items;  // the list box's entries
+  int selection = -1;              // the list box's, or -1
+  std::map<int, Window> controls;  // by id, kept after the dialog is gone
+  Window focus = 0, focusAtOpen = 0;
+  bool shown = false, destroyed = false;
+  bool ownerDisabledInLoop = true;  // at every GetMessage
+  std::vector<std::pair<unsigned, unsigned>> commands;  // (id, code) of each WM_COMMAND it got
 };
 
 // The fake in force; valid while a HostGuard lives.
