@@ -1,0 +1,262 @@
+#include "qzhost/automation.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+#include "qzhost/log.h"
+#include "qzhost/plugin_host.h"
+
+namespace qzhost {
+namespace {
+
+const char kChooserCaption[] = "Choose Lua script";
+constexpr DWORD kWindowWaitMs = 5000;
+constexpr DWORD kPollMs = 20;
+
+std::vector<std::string> actions;
+DWORD guiThread;
+HANDLE thread;
+volatile LONG runEnded = 0;
+HWND current;
+std::set<HWND> answeredBoxes;
+
+[[noreturn]] void GiveUp(const std::string& why) {
+  Fail(kStatusTimeout, why);
+  Log("host exit " + Dec(kStatusTimeout));
+  CloseLog();
+  TerminateProcess(GetCurrentProcess(), kStatusTimeout);
+  for (;;) Sleep(1000);
+}
+
+std::string ClassOf(HWND w) {
+  char name[64] = {};
+  GetClassNameA(w, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND w) {
+  char text[1024] = {};
+  GetWindowTextA(w, text, sizeof text);
+  return text;
+}
+
+bool IsChooser(HWND w) { return TextOf(w) == kChooserCaption; }
+
+bool IsBox(HWND w) {
+  if (ClassOf(w) != "#32770" || IsChooser(w) || answeredBoxes.count(w)) return false;
+  return GetDlgItem(w, 0xFFFF) || GetDlgItem(w, 100);  // the text's static (100 under wine)
+}
+
+struct Search {
+  bool (*match)(HWND);
+  HWND found;
+};
+
+BOOL CALLBACK Visit(HWND w, LPARAM lParam) {
+  auto* s = reinterpret_cast<Search*>(lParam);
+  if (GetWindowThreadProcessId(w, nullptr) == guiThread && IsWindowVisible(w) && s->match(w)) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND WaitForWindow(bool (*match)(HWND), const char* what) {
+  for (DWORD waited = 0;; waited += kPollMs) {
+    bool last = runEnded != 0;  // read before the look, so the run's windows are all seen
+    Search s{match, nullptr};
+    EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
+    if (s.found) return s.found;
+    if (last) GiveUp(std::string("no ") + what + " came: the run is over");
+    if (waited >= kWindowWaitMs) GiveUp(std::string("timeout waiting for ") + what);
+    Sleep(kPollMs);
+  }
+}
+
+HWND Focused() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  for (int i = 0; i < 50; ++i, Sleep(kPollMs)) {
+    if (GetGUIThreadInfo(guiThread, &info) && info.hwndFocus &&
+        (info.hwndFocus == current || IsChild(current, info.hwndFocus)))
+      return info.hwndFocus;
+  }
+  return current;  // nothing in the window has the focus: the window gets the keys
+}
+
+struct Key {
+  const char* name;
+  UINT vk;
+};
+const Key kKeys[] = {
+    {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},   {"Space", VK_SPACE},
+    {"Up", VK_UP},        {"Down", VK_DOWN},     {"Left", VK_LEFT}, {"Right", VK_RIGHT},
+    {"Home", VK_HOME},    {"End", VK_END},
+};
+
+UINT KeyCode(const std::string& name) {
+  for (const Key& k : kKeys)
+    if (name == k.name) return k.vk;
+  if (name.size() >= 2 && name[0] == 'F') {
+    int n = std::atoi(name.c_str() + 1);
+    if (n >= 1 && n <= 12) return VK_F1 + n - 1;
+  }
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+    return std::toupper(static_cast<unsigned char>(name[0]));
+  return 0;
+}
+
+void PressKey(const std::string& spec) {
+  bool alt = spec.rfind("Alt+", 0) == 0;
+  UINT vk = KeyCode(alt ? spec.substr(4) : spec);
+  HWND target = Focused();
+  LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
+  LPARAM down = 1 | scan | (alt ? KF_ALTDOWN << 16 : 0);
+  PostMessageA(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, down);
+  PostMessageA(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, down | 0xC0000000);
+}
+
+HWND FindButton(const std::string& text) {
+  for (HWND c = GetWindow(current, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    std::string label = TextOf(c);
+    std::string plain;
+    for (char ch : label)
+      if (ch != '&') plain += ch;
+    if (ClassOf(c) == "Button" && (label == text || plain == text)) return c;
+  }
+  return nullptr;
+}
+
+void PostClick(HWND w, POINT p, bool twice) {
+  LPARAM at = MAKELPARAM(p.x, p.y);
+  PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(w, WM_LBUTTONUP, 0, at);
+  if (!twice) return;
+  PostMessageA(w, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageA(w, WM_LBUTTONUP, 0, at);
+}
+
+void Click(const std::string& text) {
+  HWND button = FindButton(text);
+  if (!button) GiveUp("no button " + Quote(text) + " in the current window");
+  RECT r;
+  GetClientRect(button, &r);
+  PostClick(button, {r.right / 2, r.bottom / 2}, false);
+}
+
+void DoubleClickEntry(int index) {
+  HWND list = GetDlgItem(current, 100);
+  RECT r{};
+  if (!list || SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+    GiveUp("no list entry " + Dec(index) + " in the current window");
+  PostClick(list, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, true);
+}
+
+void LogChooser() {
+  HWND list = GetDlgItem(current, 100);
+  std::string line = "action chooser";
+  line += " selected=" + Dec(static_cast<long>(SendMessageA(list, LB_GETCURSEL, 0, 0)));
+  line += " focus=" + Dec(GetDlgCtrlID(Focused()));
+  line += " items";
+  for (LRESULT i = 0, n = SendMessageA(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
+    char text[512] = {};
+    if (SendMessageA(list, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof text))
+      SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    line += " " + Quote(text);
+  }
+  Log(line);
+}
+
+void LogBox() {
+  HWND text = GetDlgItem(current, 0xFFFF);
+  if (!text) text = GetDlgItem(current, 100);
+  Log("action box caption=" + Quote(TextOf(current)) + " text=" + Quote(TextOf(text)));
+  answeredBoxes.insert(current);
+}
+
+void WaitClosed() {
+  for (DWORD waited = 0; IsWindow(current) && IsWindowVisible(current); waited += kPollMs) {
+    if (waited >= kWindowWaitMs) GiveUp("timeout waiting for the window to close");
+    Sleep(kPollMs);
+  }
+}
+
+void Pause(const std::string& file) {
+  HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) GiveUp("cannot create " + Quote(file));
+  CloseHandle(h);
+  while (GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) Sleep(kPollMs);
+}
+
+// Splits "verb argument": the argument is the rest of the text after one blank.
+void Split(const std::string& action, std::string* verb, std::string* arg) {
+  std::size_t blank = action.find(' ');
+  *verb = action.substr(0, blank);
+  *arg = blank == std::string::npos ? "" : action.substr(blank + 1);
+}
+
+void Perform(const std::string& action) {
+  std::string verb, arg;
+  Split(action, &verb, &arg);
+  if (verb == "chooser") {
+    current = WaitForWindow(IsChooser, "chooser");
+    LogChooser();
+    return;
+  }
+  if (verb == "box") {
+    current = WaitForWindow(IsBox, "message box");
+    LogBox();
+    return;
+  }
+  if (verb == "key") PressKey(arg);
+  else if (verb == "click") Click(arg);
+  else if (verb == "dblclick") DoubleClickEntry(std::atoi(arg.c_str()));
+  else if (verb == "closed") WaitClosed();
+  else if (verb == "sleep") Sleep(std::atoi(arg.c_str()));
+  else if (verb == "pause") Pause(arg);
+  Log("action " + action);
+}
+
+DWORD WINAPI ActionThread(void*) {
+  for (const std::string& a : actions) Perform(a);
+  return 0;
+}
+
+}  // namespace
+
+bool CheckActions(const std::vector<std::string>& list, std::string* error) {
+  for (const std::string& a : list) {
+    std::string verb, arg;
+    Split(a, &verb, &arg);
+    bool alt = arg.rfind("Alt+", 0) == 0;
+    bool ok = verb == "chooser" || verb == "box" || verb == "closed" ||
+              (verb == "key" && KeyCode(alt ? arg.substr(4) : arg)) ||
+              ((verb == "click" || verb == "pause") && !arg.empty()) ||
+              ((verb == "dblclick" || verb == "sleep") && !arg.empty() &&
+               arg.find_first_not_of("0123456789") == std::string::npos);
+    if (!ok) return *error = "bad action " + Quote(a), false;
+  }
+  return true;
+}
+
+void StartActions(const std::vector<std::string>& list) {
+  actions = list;
+  guiThread = GetCurrentThreadId();
+  if (!actions.empty()) thread = CreateThread(nullptr, 0, ActionThread, nullptr, 0, nullptr);
+}
+
+void RunEnded() { InterlockedExchange(&runEnded, 1); }
+
+void WaitForActions() {
+  while (thread && MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+}
+
+}  // namespace qzhost

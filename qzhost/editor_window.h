@@ -1,0 +1,14 @@
+// The editor control of a document window: child id 1026, shows a TextBuffer, lets a user
+// type and move the caret, and answers the editor messages a plug-in sends.
+#pragma once
+
+#include <windows.h>
+
+#include "qzhost/text_buffer.h"
+
+namespace qzhost {
+
+bool RegisterEditorClass(HINSTANCE instance);
+HWND CreateEditor(HWND parent, TextBuffer* buffer);
+
+}  // namespace qzhost

@@ -1,0 +1,173 @@
+#include "qzhost/text_buffer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstring>
+
+namespace qzhost {
+namespace {
+
+bool Before(Position a, Position b) {
+  return a.line < b.line || (a.line == b.line && a.column < b.column);
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+const char* CommandName(unsigned command) {
+  static const struct { unsigned number; const char* name; } names[] = {
+      {kUpperCaseSelection, "UPPERCASESELECTION"}, {kSelectAll, "SELECTALL"},
+      {kPaste, "PASTE"}, {kLowerCaseSelection, "LOWERCASESELECTION"}, {kLineUp, "LINEUP"},
+      {kLineStart, "LINESTART"}, {kLineEnd, "LINEEND"}, {kLineDown, "LINEDOWN"},
+      {kLineDelete, "LINEDELETE"}, {kHome, "HOME"}, {kDocumentStart, "DOCUMENTSTART"},
+      {kDocumentEnd, "DOCUMENTEND"}, {kDeleteBack, "DELETEBACK"}, {kDelete, "DELETE"},
+      {kCut, "CUT"}, {kCopy, "COPY"}, {kCharRight, "CHARRIGHT"}, {kCharLeft, "CHARLEFT"},
+      {kNewLine, "NEWLINE"},
+  };
+  for (const auto& row : names)
+    if (row.number == command) return row.name;
+  return nullptr;
+}
+
+void TextBuffer::SetText(const std::string& text) {
+  lines_ = SplitLines(text);
+  caret_ = anchor_ = Position{};
+}
+
+std::string TextBuffer::Text() const {
+  std::string text;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (i) text += "\r\n";
+    text += lines_[i];
+  }
+  return text;
+}
+
+Position TextBuffer::Clamp(Position p) const {
+  p.line = std::clamp(p.line, 0, LineCount() - 1);
+  p.column = std::clamp(p.column, 0, static_cast<int>(lines_[p.line].size()));
+  return p;
+}
+
+void TextBuffer::SetCaret(Position caret, bool keepAnchor) {
+  caret_ = Clamp(caret);
+  if (!keepAnchor) anchor_ = caret_;
+}
+
+void TextBuffer::SetSelection(Position caret, Position anchor) {
+  caret_ = Clamp(caret);
+  anchor_ = Clamp(anchor);
+}
+
+Position TextBuffer::SelectionStart() const { return Before(anchor_, caret_) ? anchor_ : caret_; }
+Position TextBuffer::SelectionEnd() const { return Before(anchor_, caret_) ? caret_ : anchor_; }
+
+int TextBuffer::CopyLine(int line, char* buffer, std::size_t size) const {
+  if (line < 0 || line >= LineCount() || size == 0) return -1;
+  std::size_t n = std::min(lines_[line].size(), size - 1);
+  std::memcpy(buffer, lines_[line].data(), n);
+  buffer[n] = '\0';
+  return static_cast<int>(n);
+}
+
+bool TextBuffer::Replace(Position start, Position end, const std::string& text) {
+  if (Before(end, start)) std::swap(start, end);
+  if (start.line >= LineCount()) return false;  // nothing there to replace
+  if (end.line >= LineCount()) end = {LineCount() - 1, INT_MAX};  // past the last line: its end
+  start = Clamp(start);
+  end = Clamp(end);
+  if (Before(end, start)) end = start;
+  std::string tail = lines_[end.line].substr(end.column);
+  std::vector<std::string> pieces = SplitLines(text);
+  pieces.front() = lines_[start.line].substr(0, start.column) + pieces.front();
+  Position after{start.line + static_cast<int>(pieces.size()) - 1,
+                 static_cast<int>(pieces.back().size())};
+  pieces.back() += tail;
+  lines_.erase(lines_.begin() + start.line, lines_.begin() + end.line + 1);
+  lines_.insert(lines_.begin() + start.line, pieces.begin(), pieces.end());
+  caret_ = anchor_ = after;
+  return true;
+}
+
+void TextBuffer::InsertAtCaret(const std::string& text) {
+  Replace(SelectionStart(), SelectionEnd(), text);
+}
+
+std::string TextBuffer::SelectedText() const {
+  Position s = SelectionStart(), e = SelectionEnd();
+  if (s.line == e.line) return lines_[s.line].substr(s.column, e.column - s.column);
+  std::string text = lines_[s.line].substr(s.column);
+  for (int l = s.line + 1; l < e.line; ++l) text += "\r\n" + lines_[l];
+  return text + "\r\n" + lines_[e.line].substr(0, e.column);
+}
+
+void TextBuffer::MapSelection(int (*map)(int)) {
+  Position caret = caret_, anchor = anchor_;
+  std::string text = SelectedText();
+  for (char& c : text) c = static_cast<char>(map(static_cast<unsigned char>(c)));
+  InsertAtCaret(text);
+  SetSelection(caret, anchor);
+}
+
+void TextBuffer::DeleteLine() {
+  if (LineCount() == 1) lines_[0].clear();
+  else lines_.erase(lines_.begin() + caret_.line);
+  SetCaret({caret_.line, 0});
+}
+
+void TextBuffer::DeleteChar(bool back) {
+  if (caret_.line != anchor_.line || caret_.column != anchor_.column) {
+    InsertAtCaret("");
+    return;
+  }
+  Position from = caret_, to = caret_;
+  if (back) {
+    if (from.column > 0) --from.column;
+    else if (from.line > 0) from = {from.line - 1, static_cast<int>(lines_[from.line - 1].size())};
+  } else {
+    if (to.column < static_cast<int>(lines_[to.line].size())) ++to.column;
+    else if (to.line + 1 < LineCount()) to = {to.line + 1, 0};
+  }
+  Replace(from, to, "");
+}
+
+bool TextBuffer::Execute(unsigned command) {
+  Position c = caret_;
+  int last = LineCount() - 1;
+  switch (command) {
+    case kSelectAll: SetSelection({last, static_cast<int>(lines_[last].size())}, {0, 0}); break;
+    case kUpperCaseSelection: MapSelection([](int ch) { return std::toupper(ch); }); break;
+    case kLowerCaseSelection: MapSelection([](int ch) { return std::tolower(ch); }); break;
+    case kLineUp: SetCaret({c.line - 1, c.column}); break;
+    case kLineDown: SetCaret({c.line + 1, c.column}); break;
+    case kHome:
+    case kLineStart: SetCaret({c.line, 0}); break;
+    case kLineEnd: SetCaret({c.line, static_cast<int>(lines_[c.line].size())}); break;
+    case kDocumentStart: SetCaret({0, 0}); break;
+    case kDocumentEnd: SetCaret({last, static_cast<int>(lines_[last].size())}); break;
+    case kCharLeft: SetCaret(c.column > 0 ? Position{c.line, c.column - 1} : c); break;
+    case kCharRight: SetCaret({c.line, c.column + 1}); break;
+    case kLineDelete: DeleteLine(); break;
+    case kDelete: DeleteChar(false); break;
+    case kDeleteBack: DeleteChar(true); break;
+    case kNewLine: InsertAtCaret("\r\n"); break;
+    default: return false;
+  }
+  return true;
+}
+
+}  // namespace qzhost

@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""Runs the end-to-end cases: each case's plug-in in the stand-in host, under wine in a
+virtual display, and checks the host's log. Prints one line per case and a closing
+"N passed, N failed" line. See README.md in this folder for the case format."""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_session import WineSession  # noqa: E402
+
+SCRIPT_FOLDER = os.path.join("plugins", "QZLuaScripts")
+CASE_TIMEOUT = 40  # seconds for one host run, the host's own watchdog included
+
+
+class Case:
+    def __init__(self, path):
+        self.path = path
+        self.name = os.path.splitext(os.path.basename(path))[0]
+        self.title = ""
+        self.plugin = "QZLua"
+        self.files = []        # (name in the script folder, content)
+        self.folders = []
+        self.hidden = []
+        self.system = []
+        self.documents = []    # (name, content)
+        self.caret = None
+        self.select = None
+        self.clipboard = None  # None: the clipboard starts empty
+        self.run = True
+        self.actions = []
+        self.expect = []       # ("line" | "re", text), in order
+        self.expect_not = []
+        self.exit = {0}
+        self.timeout = 15
+        self._parse()
+
+    def _parse(self):
+        with open(self.path, encoding="latin-1") as f:
+            lines = f.read().split("\n")
+        i = 0
+        while i < len(lines):
+            line = lines[i]
+            i += 1
+            if not line.strip():
+                continue
+            if line.startswith("#"):
+                self.title = self.title or line.lstrip("# ").strip()
+                continue
+            m = re.match(r"(file|document) (.+):$", line)
+            if m:
+                block = []
+                while i < len(lines) and (lines[i].startswith("    ") or not lines[i].strip()):
+                    block.append(lines[i][4:])
+                    i += 1
+                while block and not block[-1].strip():
+                    block.pop()
+                content = expand("\n".join(block))
+                (self.files if m.group(1) == "file" else self.documents).append(
+                    (m.group(2), content))
+                continue
+            key, _, value = line.partition(":")
+            value = value[1:] if value.startswith(" ") else value
+            self._setting(key.strip(), value)
+
+    def _setting(self, key, value):
+        if key == "plugin":
+            self.plugin = value
+        elif key in ("folder", "hidden", "system"):
+            {"folder": self.folders, "hidden": self.hidden, "system": self.system}[key].append(value)
+        elif key == "caret":
+            self.caret = value
+        elif key == "select":
+            self.select = value
+        elif key == "clipboard":
+            self.clipboard = expand(value)
+        elif key == "run":
+            self.run = value == "yes"
+        elif key == "do":
+            self.actions.append(value)
+        elif key == "expect":
+            self.expect.append(("line", value))
+        elif key == "expect-re":
+            self.expect.append(("re", value))
+        elif key == "expect-not":
+            self.expect_not.append(value)
+        elif key == "exit":
+            self.exit = None if value == "any" else {int(v) for v in value.split()}
+        elif key == "timeout":
+            self.timeout = int(value)
+        else:
+            raise ValueError("%s: unknown setting %r" % (self.path, key))
+
+
+def expand(text):
+    """{repeat C N} stands for N copies of the character C, for long lines."""
+    return re.sub(r"\{repeat (.) (\d+)\}", lambda m: m.group(1) * int(m.group(2)), text)
+
+
+def write(path, content):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(content.encode("latin-1"))
+
+
+def prepare(case, folder, args):
+    """The host's folder: qzhost.exe, the case's plug-in as QZLua.dll, the script folder."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(os.path.join(folder, SCRIPT_FOLDER))
+    shutil.copy(args.host, os.path.join(folder, "qzhost.exe"))
+    if case.plugin == "QZLua":
+        shutil.copy(args.plugin, os.path.join(folder, "QZLua.dll"))
+    elif case.plugin != "none":
+        shutil.copy(os.path.join(args.fixtures, case.plugin + ".dll"),
+                    os.path.join(folder, "QZLua.dll"))
+    # Written on the Unix side, so that names differing only in case can live side by side.
+    for name, content in case.files:
+        write(os.path.join(folder, SCRIPT_FOLDER, name), content + "\n")
+    for name in case.folders:
+        os.makedirs(os.path.join(folder, SCRIPT_FOLDER, name), exist_ok=True)
+    for name, content in case.documents:
+        write(os.path.join(folder, "docs", name), content)
+
+
+def host_arguments(case):
+    a = ["--log", "log.txt", "--exit", "--timeout", str(case.timeout)]
+    for name, _ in case.documents:
+        a += ["--open", "docs\\" + name]
+    if case.caret:
+        a += ["--caret", case.caret]
+    if case.select:
+        a += ["--select", case.select]
+    a += ["--clipboard", case.clipboard] if case.clipboard is not None else ["--clipboard-empty"]
+    for name in case.hidden:
+        a += ["--hide", SCRIPT_FOLDER.replace("/", "\\") + "\\" + name]
+    for name in case.system:
+        a += ["--system", SCRIPT_FOLDER.replace("/", "\\") + "\\" + name]
+    if case.run:
+        a.append("--run")
+    for action in case.actions:
+        a += ["--do", action]
+    return a
+
+
+def check(case, status, log):
+    """Gives the first unmet expectation, or None."""
+    if case.exit is not None and status not in case.exit:
+        return "exit status %s, expected %s" % (status, " or ".join(map(str, sorted(case.exit))))
+    at = 0
+    for kind, text in case.expect:
+        found = None
+        for n in range(at, len(log)):
+            if (log[n].startswith(text) if kind == "line" else re.search(text, log[n])):
+                found = n
+                break
+        if found is None:
+            later = any(l.startswith(text) if kind == "line" else re.search(text, l) for l in log)
+            return "no log line %s %r%s" % ("starting with" if kind == "line" else "matching",
+                                             text, " after the one before" if later else "")
+        at = found + 1
+    for text in case.expect_not:
+        for line in log:
+            if line.startswith(text):
+                return "unexpected log line %r" % line
+    return None
+
+
+def run_case(case, session, args):
+    folder = os.path.join(args.work, "cases", case.name)
+    prepare(case, folder, args)
+    started = time.time()
+    try:
+        status = subprocess.run(["wine", "qzhost.exe"] + host_arguments(case), cwd=folder,
+                                env=session.env(), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                timeout=CASE_TIMEOUT).returncode
+    except subprocess.TimeoutExpired:
+        session.kill_wine()
+        return "host hung: killed after %d s" % CASE_TIMEOUT, time.time() - started
+    log_path = os.path.join(folder, "log.txt")
+    log = []
+    if os.path.exists(log_path):
+        with open(log_path, encoding="latin-1") as f:
+            log = f.read().splitlines()
+    return check(case, status, log), time.time() - started
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__)
+    p.add_argument("--host", required=True)
+    p.add_argument("--plugin", required=True)
+    p.add_argument("--fixtures", required=True)
+    p.add_argument("--cases", required=True)
+    p.add_argument("--work", required=True)
+    p.add_argument("--only", help="run only the cases whose name contains this")
+    args = p.parse_args()
+    args.work = os.path.abspath(args.work)
+    cases = [Case(os.path.join(args.cases, n)) for n in sorted(os.listdir(args.cases))
+             if n.endswith(".case") and (not args.only or args.only in n)]
+    passed = failed = 0
+    os.makedirs(args.work, exist_ok=True)
+    with WineSession(os.path.join(args.work, "wineprefix")) as session:
+        for case in cases:
+            problem, seconds = run_case(case, session, args)
+            if problem:
+                failed += 1
+                print("FAIL %-28s %s (%.1f s)" % (case.name, problem, seconds), flush=True)
+                print("     log: %s" % os.path.join(args.work, "cases", case.name, "log.txt"))
+            else:
+                passed += 1
+                print("ok   %-28s %s (%.1f s)" % (case.name, case.title, seconds), flush=True)
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed or not cases else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,95 @@
+"""A virtual display and a private wine prefix, started and stopped by process id.
+
+Shared by the end-to-end runner and the demo: everything runs inside one Xvfb that this
+module starts itself, against one WINEPREFIX under the build tree, so stopping it ends
+only what it started.
+"""
+import os
+import shutil
+import subprocess
+import time
+
+
+class WineSession:
+    def __init__(self, prefix, fresh=True):
+        self.prefix = os.path.abspath(prefix)
+        self.fresh = fresh
+        self.xvfb = None
+        self.display = None
+
+    def env(self):
+        env = dict(os.environ)
+        env.update({
+            "WINEPREFIX": self.prefix,
+            "WINEDEBUG": "-all",
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+            "DISPLAY": self.display,
+        })
+        env.setdefault("HOME", os.path.dirname(self.prefix))
+        return env
+
+    def __enter__(self):
+        self._start_display()
+        try:
+            self._make_prefix()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        if self.display:
+            subprocess.run(["wineserver", "-k"], env=self.env(), stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["wineserver", "-w"], env=self.env(), stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        if self.xvfb:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(10)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+        return False
+
+    def _start_display(self):
+        # Xvfb picks a free display itself and writes its number to the pipe.
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp"],
+            pass_fds=[write_end], stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip():
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number.strip().decode()
+
+    def _make_prefix(self):
+        if self.fresh and os.path.isdir(self.prefix):
+            shutil.rmtree(self.prefix)
+        if os.path.isfile(os.path.join(self.prefix, "system.reg")):
+            return
+        os.makedirs(self.prefix, exist_ok=True)
+        self.wine(["wineboot", "-i"], timeout=180)
+        # No window manager runs in Xvfb: unmanaged windows spare wine its waits for one.
+        self.wine(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
+                   "/d", "N", "/f"], timeout=60)
+
+    def wine(self, args, cwd=None, timeout=60):
+        return subprocess.run(args, cwd=cwd, env=self.env(), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=timeout)
+
+    def kill_wine(self):
+        """Ends every process of this prefix (a hung host among them)."""
+        subprocess.run(["wineserver", "-k"], env=self.env(), stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
