@@ -2,8 +2,11 @@
 JOBS ?= $(shell nproc)
 NATIVE := build/native
 WIN32 := build/win32
+ASAN := build/asan
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap native win32 test demo clean
+.PHONY: all bootstrap native win32 test demo clean asan fuzz-build fuzz fuzz-short
 
 all: native win32
 
@@ -18,9 +21,27 @@ win32: bootstrap
 	@cmake -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WIN32) -j $(JOBS)
 
-test: native win32
+# The unit tests again with AddressSanitizer, leak checking and UBSan.
+asan: bootstrap
+	@cmake -S . -B $(ASAN) -DQZLUA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS)
+
+# libFuzzer targets (clang); `make fuzz` runs each for FUZZ_SECONDS, `make fuzz-short` about 20 s in all.
+fuzz-build: bootstrap
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DQZLUA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ) --target fuzzers -j $(JOBS)
+
+fuzz: fuzz-build
+	@bash fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
+
+fuzz-short: fuzz-build
+	@bash fuzz/run.sh $(FUZZ) 3 7
+
+test: native win32 asan fuzz-build
 	ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(WIN32) --output-on-failure
+	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+	@bash fuzz/run.sh $(FUZZ) 3 7
 
 clean:
 	rm -rf build

@@ -1,0 +1,6 @@
+local result = QZ_ExeCmd(_QZC.PASTE)
+QZ_ExeCmd(137, 0, "ignored")
+QZ_SendMex(_QZP.UNLOADPLUGIN or 2524, 0, 0)
+QZ_SendMex("1234", -1, 4294967295)
+QZ_MsgBox(result)
+QZ_MsgBox()

@@ -1,0 +1,69 @@
+// Arbitrary and mutated Lua source run by the ScriptRunner against the fake
+// host, with a document open so that all nine functions reach it. No crash,
+// no leak, the state closed, the clipboard and the searches never left open.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "fuzz/lua_budget.h"
+#include "host/context.h"
+#include "plugin/runner.h"
+#include "tests/fake/fake_host.h"
+
+namespace {
+
+const std::string& ScriptPath() {
+  static const std::string path = [] {
+    std::string p = "/dev/shm/qzlua-fuzz-" + std::to_string(getpid()) + ".lua";
+    std::atexit([] { std::remove(ScriptPath().c_str()); });
+    return p;
+  }();
+  return path;
+}
+
+// Lua 5.1 does not verify bytecode, so a precompiled chunk may do anything; the
+// loader takes a file as precompiled when it starts, or its '#' line is followed, by ESC.
+bool IsPrecompiled(const std::uint8_t* data, std::size_t size) {
+  std::size_t first = 0;
+  if (size > 0 && data[0] == '#') {
+    while (first < size && data[first] != '\n') ++first;
+    ++first;
+  }
+  return first < size && data[first] == 27;
+}
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+void OpenDocument(fake::Host& host) {
+  sys::Window document = host.AddDocument("first line\r\n\tsecond line\r\n\r\nlast");
+  host.EditorOf(document).caretLine = 1;
+  host.EditorOf(document).caretColumn = 3;
+  host.PutClipboardText("clip");
+  qz::hostContext.hwndMain = host.main;
+  qz::hostContext.hwndMdiClient = host.mdiClient;
+  qz::hostContext.hwndEdit = host.EditorWindowOf(document);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (IsPrecompiled(data, size)) return 0;
+  {
+    std::ofstream file(ScriptPath(), std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  fake::HostGuard host;
+  OpenDocument(*host);
+  qz::ScriptRunner(ScriptPath());
+  qzfuzz::RequireAllStatesClosed();
+  if (host->clipboard.open) Fail("clipboard left open");
+  if (host->LiveBlocksNotOnClipboard() != 0) Fail("memory block neither freed nor on the clipboard");
+  return 0;
+}
