@@ -43,5 +43,9 @@ test: native win32 asan fuzz-build
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 	@bash fuzz/run.sh $(FUZZ) 3 7
 
+# The stand-in host under wine in a virtual display: runs an example script, saves a screenshot.
+demo: win32
+	@python3 tools/demo.py $(WIN32)
+
 clean:
 	rm -rf build
