@@ -79,8 +79,9 @@ HWND Focused() {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   for (int i = 0; i < 50; ++i, Sleep(kPollMs)) {
+    // With no window waited for yet, the keys go to the host's own focus (the editor).
     if (GetGUIThreadInfo(guiThread, &info) && info.hwndFocus &&
-        (info.hwndFocus == current || IsChild(current, info.hwndFocus)))
+        (!current || info.hwndFocus == current || IsChild(current, info.hwndFocus)))
       return info.hwndFocus;
   }
   return current;  // nothing in the window has the focus: the window gets the keys
@@ -108,6 +109,28 @@ UINT KeyCode(const std::string& name) {
   return 0;
 }
 
+// Posted key strokes queue up behind each other, but the characters that TranslateMessage
+// makes from them are posted behind whatever is queued then. So each stroke waits until the
+// host's thread has taken a marker from its queue, twice: then its character is handled too.
+UINT drainMessage;
+HANDLE drained;
+HHOOK queueHook;
+
+LRESULT CALLBACK WatchQueue(int code, WPARAM removed, LPARAM lParam) {
+  const MSG* m = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && removed == PM_REMOVE && !m->hwnd && m->message == drainMessage)
+    SetEvent(drained);
+  return CallNextHookEx(queueHook, code, removed, lParam);
+}
+
+void Drain() {
+  for (int i = 0; i < 2; ++i) {
+    ResetEvent(drained);
+    PostThreadMessageA(guiThread, drainMessage, 0, 0);
+    WaitForSingleObject(drained, kWindowWaitMs);
+  }
+}
+
 void PressKey(const std::string& spec) {
   bool alt = spec.rfind("Alt+", 0) == 0;
   UINT vk = KeyCode(alt ? spec.substr(4) : spec);
@@ -115,7 +138,9 @@ void PressKey(const std::string& spec) {
   LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
   LPARAM down = 1 | scan | (alt ? KF_ALTDOWN << 16 : 0);
   PostMessageA(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, down);
+  Drain();
   PostMessageA(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, down | 0xC0000000);
+  Drain();
 }
 
 HWND FindButton(const std::string& text) {
@@ -210,13 +235,17 @@ void Perform(const std::string& action) {
     LogBox();
     return;
   }
+  if (verb == "closed") {
+    WaitClosed();
+    Log("action closed");
+    return;
+  }
+  Log("action " + action);  // before its effects, which may follow at once
   if (verb == "key") PressKey(arg);
   else if (verb == "click") Click(arg);
   else if (verb == "dblclick") DoubleClickEntry(std::atoi(arg.c_str()));
-  else if (verb == "closed") WaitClosed();
   else if (verb == "sleep") Sleep(std::atoi(arg.c_str()));
   else if (verb == "pause") Pause(arg);
-  Log("action " + action);
 }
 
 DWORD WINAPI ActionThread(void*) {
@@ -244,7 +273,11 @@ bool CheckActions(const std::vector<std::string>& list, std::string* error) {
 void StartActions(const std::vector<std::string>& list) {
   actions = list;
   guiThread = GetCurrentThreadId();
-  if (!actions.empty()) thread = CreateThread(nullptr, 0, ActionThread, nullptr, 0, nullptr);
+  if (actions.empty()) return;
+  drainMessage = RegisterWindowMessageA("qzhost drain");
+  drained = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  queueHook = SetWindowsHookExA(WH_GETMESSAGE, WatchQueue, nullptr, guiThread);
+  thread = CreateThread(nullptr, 0, ActionThread, nullptr, 0, nullptr);
 }
 
 void RunEnded() { InterlockedExchange(&runEnded, 1); }

@@ -158,7 +158,8 @@ def check(case, status, log):
                 found = n
                 break
         if found is None:
-            later = any(l.startswith(text) if kind == "line" else re.search(text, l) for l in log)
+            later = at > 0 and any(
+                l.startswith(text) if kind == "line" else re.search(text, l) for l in log)
             return "no log line %s %r%s" % ("starting with" if kind == "line" else "matching",
                                              text, " after the one before" if later else "")
         at = found + 1
