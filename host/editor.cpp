@@ -26,11 +26,12 @@ Caret EditorGetSel() {
 
 std::string EditorGetLine(std::int32_t line) {
   // A fresh zero-filled buffer per GETLINE: a line the editor does not write reads as empty.
-  auto buffer = std::make_unique<char[]>(kLineBufferSize);
+  // On the stack, not the heap: a 16 KiB allocation per call cost more than the rest of it.
+  char buffer[kLineBufferSize] = {};
   sys::SendMessage(GetActiveEditor(), GETLINE, static_cast<sys::WParam>(static_cast<std::uint32_t>(line)),
-                   reinterpret_cast<sys::LParam>(buffer.get()));
-  const char* end = static_cast<const char*>(std::memchr(buffer.get(), 0, kLineBufferSize));
-  return std::string(buffer.get(), end ? end - buffer.get() : kLineBufferSize);
+                   reinterpret_cast<sys::LParam>(buffer));
+  const char* end = static_cast<const char*>(std::memchr(buffer, 0, kLineBufferSize));
+  return std::string(buffer, end ? end - buffer : kLineBufferSize);
 }
 
 std::int32_t EditorReplaceLine(std::int32_t line, const std::string& text) {
