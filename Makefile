@@ -5,8 +5,9 @@ WIN32 := build/win32
 ASAN := build/asan
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
+BENCH := build/bench
 
-.PHONY: all bootstrap native win32 test demo clean asan fuzz-build fuzz fuzz-short
+.PHONY: all bootstrap native win32 test demo clean asan fuzz-build fuzz fuzz-short bench
 
 all: native win32
 
@@ -36,6 +37,12 @@ fuzz: fuzz-build
 
 fuzz-short: fuzz-build
 	@bash fuzz/run.sh $(FUZZ) 3 7
+
+# Google Benchmark figures (Release, fake host), then the ratios.
+bench: bootstrap
+	@cmake -S . -B $(BENCH) -DQZLUA_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BENCH) --target qzlua_bench -j $(JOBS)
+	@$(BENCH)/bench/qzlua_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 test: native win32 asan fuzz-build
 	ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)

@@ -1,0 +1,286 @@
+// What a run costs and what the plug-in adds to each host call, measured
+// against the fake host. After the figures come the ratios:
+//   - a run's fixed cost (fresh state, three constant chunks, nine functions,
+//     an empty script, close) against a bare state that runs the same empty file;
+//   - each line or caret function called from a Lua loop against a C++ loop
+//     that sends the same messages with the same zero-filled buffer: the
+//     plug-in's own overhead per call;
+//   - ListScripts per name, for folders of 10, 1,000 and 10,000 names.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "host/context.h"
+#include "host/edit_range.h"
+#include "host/messages.h"
+#include "lauxlib.h"
+#include "platform/system.h"
+#include "plugin/runner.h"
+#include "plugin/script_list.h"
+#include "script/binding.h"
+#include "tests/fake/fake_host.h"
+
+namespace {
+
+constexpr int kCallsPerBatch = 1000;
+const char kLine[] = "    local text = QZ_GetEditLine(line) -- a line of ordinary length";
+const char kFolder[] = "C:\\Tools\\Editor\\plugins\\QZLuaScripts\\";
+
+// The fake host with one document, its caret on a line of ordinary length.
+class BenchHost {
+ public:
+  BenchHost() {
+    sys::Window document = host_->AddDocument(std::string("first\r\n") + kLine + "\r\nlast");
+    host_->EditorOf(document).caretLine = 1;
+    host_->EditorOf(document).caretColumn = 4;
+    qz::hostContext.hwndMain = host_->main;
+    qz::hostContext.hwndMdiClient = host_->mdiClient;
+    qz::hostContext.hwndEdit = host_->EditorWindowOf(document);
+  }
+  // The fake records every message; a real host keeps nothing.
+  void Forget() { host_->calls.clear(); }
+  fake::Host* operator->() { return &*host_; }
+
+ private:
+  fake::HostGuard host_;
+};
+
+const std::string& EmptyScript() {
+  static const std::string path = [] {
+    std::string p = "/tmp/qzlua-bench-" + std::to_string(getpid()) + ".lua";
+    std::ofstream(p, std::ios::binary).flush();
+    std::atexit([] { std::remove(EmptyScript().c_str()); });
+    return p;
+  }();
+  return path;
+}
+
+// --- a run's fixed cost ------------------------------------------------------
+
+void Run_ScriptRunner(benchmark::State& state) {
+  BenchHost host;
+  for (auto _ : state) {
+    qz::ScriptRunner(EmptyScript());
+    host.Forget();
+  }
+  if (!host->boxes.empty()) state.SkipWithError("the empty script failed");
+}
+BENCHMARK(Run_ScriptRunner)->Unit(benchmark::kMicrosecond);
+
+void Run_BareLua(benchmark::State& state) {
+  for (auto _ : state) {
+    lua_State* L = luaL_newstate();
+    if (luaL_loadfile(L, EmptyScript().c_str()) || lua_pcall(L, 0, 0, 0)) state.SkipWithError("failed");
+    lua_close(L);
+  }
+}
+BENCHMARK(Run_BareLua)->Unit(benchmark::kMicrosecond);
+
+// --- the cost per call ------------------------------------------------------
+
+void PerCall(benchmark::State& state) {
+  state.counters["per_call"] =
+      benchmark::Counter(kCallsPerBatch, benchmark::Counter::kIsIterationInvariantRate |
+                                             benchmark::Counter::kInvert);
+}
+
+// Calls one script function kCallsPerBatch times per iteration, from a Lua loop
+// in a state that holds the nine functions, as a script would.
+void FromLua(benchmark::State& state, const char* call) {
+  BenchHost host;
+  lua_State* L = luaL_newstate();
+  qz::InstallScriptFunctions(L);
+  std::string source = std::string("local n, text = ...\nfor i = 1, n do ") + call + " end";
+  if (luaL_loadbuffer(L, source.c_str(), source.size(), "loop")) state.SkipWithError("no loop");
+  for (auto _ : state) {
+    lua_pushvalue(L, 1);
+    lua_pushnumber(L, kCallsPerBatch);
+    lua_pushstring(L, kLine);
+    if (lua_pcall(L, 2, 0, 0)) {
+      state.SkipWithError(lua_tostring(L, -1));
+      break;
+    }
+    host.Forget();
+  }
+  PerCall(state);
+  lua_close(L);
+}
+
+// The work a call must do in any case: the same messages to the same windows.
+sys::Window ActiveEditor() {
+  auto child = static_cast<sys::Window>(sys::SendMessage(qz::hostContext.hwndMdiClient, qz::MDIGETACTIVE, 0, 0));
+  return child ? sys::GetDlgItem(child, qz::kEditorControlId) : 0;
+}
+
+qz::EditRange Selection() {
+  qz::EditRange range;
+  sys::SendMessage(ActiveEditor(), qz::GETSEL, 0, reinterpret_cast<sys::LParam>(&range));
+  return range;
+}
+
+char lineBuffer[qz::kLineBufferSize];
+
+template <typename Call>
+void FromCpp(benchmark::State& state, Call call) {
+  BenchHost host;
+  for (auto _ : state) {
+    for (int i = 0; i < kCallsPerBatch; ++i) call();
+    host.Forget();
+  }
+  PerCall(state);
+}
+
+// Lua's own cost of calling a C function that gives two numbers, host work none.
+int TwoNumbers(lua_State* L) {
+  lua_pushnumber(L, 3);
+  lua_pushnumber(L, 7);
+  return 2;
+}
+void LuaCallAlone(benchmark::State& state) {
+  lua_State* L = luaL_newstate();
+  qz::RegisterFunction(L, "TwoNumbers", TwoNumbers);
+  const char source[] = "local n = ...\nfor i = 1, n do TwoNumbers() end";
+  luaL_loadbuffer(L, source, sizeof source - 1, "loop");
+  for (auto _ : state) {
+    lua_pushvalue(L, 1);
+    lua_pushnumber(L, kCallsPerBatch);
+    lua_pcall(L, 1, 0, 0);
+  }
+  PerCall(state);
+  lua_close(L);
+}
+BENCHMARK(LuaCallAlone);
+
+void GetCursorPos_Lua(benchmark::State& state) { FromLua(state, "QZ_GetCursorPos()"); }
+void GetCursorPos_Cpp(benchmark::State& state) {
+  FromCpp(state, [] { benchmark::DoNotOptimize(Selection()); });
+}
+
+void GetEditLine_Lua(benchmark::State& state) { FromLua(state, "QZ_GetEditLine()"); }
+void GetEditLine_Cpp(benchmark::State& state) {
+  FromCpp(state, [] {
+    qz::EditRange caret = Selection();
+    std::memset(lineBuffer, 0, sizeof lineBuffer);
+    sys::SendMessage(ActiveEditor(), qz::GETLINE, static_cast<std::uint32_t>(caret.startLine),
+                     reinterpret_cast<sys::LParam>(lineBuffer));
+    benchmark::DoNotOptimize(std::memchr(lineBuffer, 0, sizeof lineBuffer));
+  });
+}
+
+void SetEditLine_Lua(benchmark::State& state) { FromLua(state, "QZ_SetEditLine(text)"); }
+void SetEditLine_Cpp(benchmark::State& state) {
+  FromCpp(state, [] {
+    std::int32_t line = Selection().startLine;
+    qz::EditRange range{line, 0, line, qz::kLineEndColumn, 0};
+    benchmark::DoNotOptimize(sys::SendMessage(ActiveEditor(), qz::REPLACETEXT,
+                                              reinterpret_cast<sys::WParam>(&range),
+                                              reinterpret_cast<sys::LParam>(kLine)));
+  });
+}
+
+BENCHMARK(GetCursorPos_Lua);
+BENCHMARK(GetCursorPos_Cpp);
+BENCHMARK(GetEditLine_Lua);
+BENCHMARK(GetEditLine_Cpp);
+BENCHMARK(SetEditLine_Lua);
+BENCHMARK(SetEditLine_Cpp);
+
+// --- the listing --------------------------------------------------------------
+
+void ListScripts(benchmark::State& state) {
+  fake::HostGuard host;
+  // Names in no particular order, as a file search gives them.
+  for (int i = 0; i < state.range(0); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "script%05d.lua", (i * 7919) % 100000);
+    host->AddFile(kFolder, name);
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(qz::ListScripts(kFolder));
+    host->patterns.clear();
+  }
+  state.SetComplexityN(state.range(0));
+  state.counters["per_name"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ListScripts)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+// --- the ratios ---------------------------------------------------------------
+
+// The console report, keeping each benchmark's real time per iteration.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // With repetitions the median counts; a single run counts as it is.
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && run.run_type != Run::RT_Iteration) continue;
+      std::string name = run.run_name.str();
+      if (!median && medians_.count(name)) continue;
+      if (median) medians_.insert(name);
+      times_[name] = run.GetAdjustedRealTime() * UnitsPerNanosecond(run.time_unit);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintRatios() const {
+    std::printf("\nRatios (real time)\n");
+    Ratio("a run's fixed cost: ScriptRunner / bare Lua state", "Run_ScriptRunner", "Run_BareLua", "");
+    for (const char* name : {"GetEditLine", "SetEditLine", "GetCursorPos"}) {
+      std::string lua = std::string(name) + "_Lua", cpp = std::string(name) + "_Cpp";
+      Ratio(("QZ_" + std::string(name) + ": Lua loop / C++ loop").c_str(), lua, cpp, "  (target <= 1.3)");
+    }
+    // What is left of each call once Lua's own cost of calling a C function is taken off.
+    for (const char* name : {"GetEditLine", "SetEditLine", "GetCursorPos"}) {
+      std::string lua = std::string(name) + "_Lua", cpp = std::string(name) + "_Cpp";
+      Share(("QZ_" + std::string(name) + ": (Lua loop - Lua's call alone) / C++ loop").c_str(), lua, cpp);
+    }
+    Ratio("ListScripts: 1,000 names / 10 names", "ListScripts/1000", "ListScripts/10", "");
+    Ratio("ListScripts: 10,000 names / 1,000 names", "ListScripts/10000", "ListScripts/1000", "");
+  }
+
+ private:
+  static double UnitsPerNanosecond(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kSecond: return 1e9;
+      case benchmark::kMillisecond: return 1e6;
+      case benchmark::kMicrosecond: return 1e3;
+      default: return 1;
+    }
+  }
+
+  void Ratio(const char* label, const std::string& top, const std::string& bottom, const char* note) const {
+    auto a = times_.find(top), b = times_.find(bottom);
+    if (a == times_.end() || b == times_.end() || b->second <= 0) return;  // filtered out
+    std::printf("  %-56s %8.2f%s\n", label, a->second / b->second, note);
+  }
+
+  void Share(const char* label, const std::string& lua, const std::string& cpp) const {
+    auto a = times_.find(lua), b = times_.find(cpp), call = times_.find("LuaCallAlone");
+    if (a == times_.end() || b == times_.end() || call == times_.end() || b->second <= 0) return;
+    std::printf("  %-56s %8.2f\n", label, (a->second - call->second) / b->second);
+  }
+
+  std::map<std::string, double> times_;
+  std::set<std::string> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
