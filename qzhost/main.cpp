@@ -1,6 +1,8 @@
 // qzhost.exe: a small MDI editor that loads QZLua.dll like the QZ host does.
 #include <windows.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "qzhost/automation.h"
@@ -60,10 +62,10 @@ void OpenDocuments(const Options& o) {
   InvalidateRect(ActiveEditor(), nullptr, TRUE);
 }
 
+// On the standard streams, not in a box: a box would wait for a user who is not there.
 int Usage(const std::string& error) {
-  std::string text = error + "\n\n" + kUsage;
   Log("fail usage: " + error);
-  MessageBoxA(nullptr, text.c_str(), "qzhost", MB_OK | MB_ICONERROR);
+  std::fprintf(stderr, "qzhost: %s\n%s", error.c_str(), kUsage);
   return kStatusUsage;
 }
 
@@ -74,6 +76,10 @@ int Run(HINSTANCE instance) {
   bool parsed = ParseOptions(args, &o, &error);
   OpenLog(o.logPath);
   if (!parsed || !CheckActions(o.actions, &error)) return Usage(error);
+  if (o.help) {
+    std::fputs(kUsage, stdout);
+    return kStatusOk;
+  }
   if (o.pluginPath.empty()) o.pluginPath = BesideHost("QZLua.dll");
   if (o.exitWhenDone)
     CreateThread(nullptr, 0, Watchdog, reinterpret_cast<void*>(static_cast<UINT_PTR>(o.timeoutSeconds)), 0, nullptr);

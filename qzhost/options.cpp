@@ -21,7 +21,8 @@ const char kUsage[] =
     "  --do ACTION          answer the plug-in's windows (repeatable, in order)\n"
     "  --log FILE           log every exchange with the plug-in\n"
     "  --exit               exit when the run is over\n"
-    "  --timeout SECONDS    with --exit: give up after SECONDS (default 20)\n";
+    "  --timeout SECONDS    with --exit: give up after SECONDS (default 20)\n"
+    "  --help               this list\n";
 
 namespace {
 
@@ -48,6 +49,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
     };
     std::string v;
     if (a == "--run") o->run = true;
+    else if (a == "--help") o->help = true;
     else if (a == "--exit") o->exitWhenDone = true;
     else if (a == "--clipboard-empty") o->emptyClipboard = true;
     else if (a == "--log") { if (!value(&o->logPath)) return false; }

@@ -26,6 +26,7 @@ struct Options {
   std::vector<std::string> actions;     // --do ACTION, in order (see automation.h)
   bool exitWhenDone = false;            // --exit
   int timeoutSeconds = 20;              // --timeout SECONDS: the watchdog, with --exit
+  bool help = false;                    // --help
 };
 
 // False with a message in error for an unknown option or a missing value.
