@@ -131,9 +131,9 @@ void Drain() {
   }
 }
 
-void PressKey(const std::string& spec) {
-  bool alt = spec.rfind("Alt+", 0) == 0;
-  UINT vk = KeyCode(alt ? spec.substr(4) : spec);
+void PressKey(const std::string& stroke) {
+  bool alt = stroke.rfind("Alt+", 0) == 0;
+  UINT vk = KeyCode(alt ? stroke.substr(4) : stroke);
   HWND target = Focused();
   LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
   LPARAM down = 1 | scan | (alt ? KF_ALTDOWN << 16 : 0);

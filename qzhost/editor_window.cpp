@@ -200,6 +200,17 @@ void OnPaint(HWND window, Editor* e) {
   EndPaint(window, &ps);
 }
 
+void OnSetFocus(HWND window, Editor* e) {
+  CreateCaret(window, nullptr, 2, e->lineHeight);
+  ShowCaret(window);
+  ShowCaretAt(window, e);
+}
+
+void OnNcDestroy(HWND window, Editor* e) {
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  delete e;
+}
+
 LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) OnCreate(window, reinterpret_cast<CREATESTRUCTA*>(lParam));
   Editor* e = EditorOf(window);
@@ -213,17 +224,10 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CHAR: OnChar(window, e, wParam); return 0;
     case WM_LBUTTONDOWN: OnLeftButtonDown(window, e, lParam); return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-      CreateCaret(window, nullptr, 2, e->lineHeight);
-      ShowCaret(window);
-      ShowCaretAt(window, e);
-      return 0;
+    case WM_SETFOCUS: OnSetFocus(window, e); return 0;
     case WM_KILLFOCUS: DestroyCaret(); return 0;
     case WM_PAINT: OnPaint(window, e); return 0;
-    case WM_NCDESTROY:
-      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-      delete e;
-      return 0;
+    case WM_NCDESTROY: OnNcDestroy(window, e); return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }

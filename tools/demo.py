@@ -20,7 +20,7 @@ int main() {
     std::puts("hello from the stand-in host");
     return 0;
 }"""
-SCRIPT = "comment_line.lua"  # second in the chooser: one Down, then Enter
+SCRIPT = "comment_line.lua"  # chosen with Down as often as needed, then Enter
 CARET = "3:4"                # on the puts line
 
 
@@ -39,10 +39,10 @@ def prepare(build, demo):
     return sorted(os.listdir(scripts))
 
 
-def host(session, demo, args, timeout=60):
-    for name in ("demo.log",):
-        if os.path.exists(os.path.join(demo, name)):
-            os.remove(os.path.join(demo, name))
+def host(session, demo, args):
+    log = os.path.join(demo, "demo.log")
+    if os.path.exists(log):
+        os.remove(log)
     return subprocess.Popen(["wine", "qzhost.exe", "--log", "demo.log", "--exit"] + args,
                             cwd=demo, env=session.env(), stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -95,7 +95,10 @@ def main():
         if any(l.startswith("fail") for l in log):
             print("\ndemo: QZLua.dll does not offer its entry points yet, so the demo stops after the query.")
             return 0
-        index = scripts.index(SCRIPT)
+        if not scripts:
+            print("\ndemo: examples/ holds no script, so there is nothing to choose.")
+            return 1
+        index = scripts.index(SCRIPT) if SCRIPT in scripts else 0
         keys = [a for _ in range(index) for a in ("--do", "key Down")]
         run = host(session, demo, ["--open", r"docs\sample.cpp", "--caret", CARET, "--run",
                                    "--do", "chooser", "--do", "pause chooser.ready"] + keys +
