@@ -68,7 +68,7 @@ void FinishUnload() {
   ForgetPlugin();
   bool gone = GetModuleHandleA(plugin.path.c_str()) == nullptr;
   Log(std::string("host unload done module=") + (gone ? "gone" : "still-loaded"));
-  loadProblem = "unloaded";
+  loadProblem = plugin.path.substr(plugin.path.find_last_of("\\/:") + 1);  // loads again on Run
 }
 
 }  // namespace
