@@ -208,6 +208,20 @@ void WaitClosed() {
   }
 }
 
+std::string ScriptFolderFile(const std::string& name) {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path);
+  return folder.substr(0, folder.find_last_of("\\/:") + 1) + "plugins\\QZLuaScripts\\" + name;
+}
+
+// A script that vanishes between the listing and the run.
+void Delete(const std::string& name) {
+  std::string path = ScriptFolderFile(name);
+  if (!DeleteFileA(path.c_str()))
+    GiveUp("cannot delete " + Quote(path) + " error=" + Dec(GetLastError()));
+}
+
 void Pause(const std::string& file) {
   HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) GiveUp("cannot create " + Quote(file));
@@ -246,6 +260,7 @@ void Perform(const std::string& action) {
   else if (verb == "dblclick") DoubleClickEntry(std::atoi(arg.c_str()));
   else if (verb == "sleep") Sleep(std::atoi(arg.c_str()));
   else if (verb == "pause") Pause(arg);
+  else if (verb == "delete") Delete(arg);
 }
 
 DWORD WINAPI ActionThread(void*) {
@@ -262,7 +277,7 @@ bool CheckActions(const std::vector<std::string>& list, std::string* error) {
     bool alt = arg.rfind("Alt+", 0) == 0;
     bool ok = verb == "chooser" || verb == "box" || verb == "closed" ||
               (verb == "key" && KeyCode(alt ? arg.substr(4) : arg)) ||
-              ((verb == "click" || verb == "pause") && !arg.empty()) ||
+              ((verb == "click" || verb == "pause" || verb == "delete") && !arg.empty()) ||
               ((verb == "dblclick" || verb == "sleep") && !arg.empty() &&
                arg.find_first_not_of("0123456789") == std::string::npos);
     if (!ok) return *error = "bad action " + Quote(a), false;

@@ -12,6 +12,8 @@
 //   closed         wait until the current window is gone
 //   sleep MS       wait MS milliseconds
 //   pause FILE     create FILE and wait until someone deletes it
+//   delete NAME    delete file NAME of the script folder (one that cannot be deleted is a
+//                  host failure, as below)
 // A window that does not come within a few seconds, or no longer can, is a host failure: the
 // host logs it and exits at once with kStatusTimeout.
 #pragma once

@@ -24,6 +24,7 @@ class Case:
         self.title = ""
         self.plugin = "QZLua"
         self.files = []        # (name in the script folder, content)
+        self.script_folder = True  # False: the host's folder has no script folder at all
         self.folders = []
         self.hidden = []
         self.system = []
@@ -72,6 +73,10 @@ class Case:
             self.plugin = value
         elif key in ("folder", "hidden", "system"):
             {"folder": self.folders, "hidden": self.hidden, "system": self.system}[key].append(value)
+        elif key == "scripts":
+            if value != "none":
+                raise ValueError("%s: scripts: takes only none" % self.path)
+            self.script_folder = False
         elif key == "caret":
             self.caret = value
         elif key == "select":
@@ -94,6 +99,8 @@ class Case:
             self.timeout = int(value)
         else:
             raise ValueError("%s: unknown setting %r" % (self.path, key))
+        if not self.script_folder and (self.files or self.folders):
+            raise ValueError("%s: scripts: none with files or folders" % self.path)
 
 
 def expand(text):
@@ -110,7 +117,7 @@ def write(path, content):
 def prepare(case, folder, args):
     """The host's folder: qzhost.exe, the case's plug-in as QZLua.dll, the script folder."""
     shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(os.path.join(folder, SCRIPT_FOLDER))
+    os.makedirs(os.path.join(folder, SCRIPT_FOLDER) if case.script_folder else folder)
     shutil.copy(args.host, os.path.join(folder, "qzhost.exe"))
     if case.plugin == "QZLua":
         shutil.copy(args.plugin, os.path.join(folder, "QZLua.dll"))
@@ -146,12 +153,37 @@ def host_arguments(case):
     return a
 
 
+def logged_script_folder(log):
+    """The script folder's Windows path as the log quotes it (backslashes doubled), taken
+    from the folder of the host's default plug-in path: the folder the plug-in computes too."""
+    for line in log:
+        m = re.match(r'host start plugin="(.*\\\\)[^\\]*"$', line)
+        if m:
+            return m.group(1) + r"plugins\\QZLuaScripts\\"
+    return None
+
+
+def placeholders(kind, text, scripts):
+    """{scripts} stands for the script folder's path, as logged."""
+    if "{scripts}" not in text:
+        return text
+    if scripts is None:
+        return None
+    if kind == "re":
+        return text.replace("{scripts}", re.escape(scripts))
+    return text.replace("{scripts}", scripts)
+
+
 def check(case, status, log):
     """Gives the first unmet expectation, or None."""
     if case.exit is not None and status not in case.exit:
         return "exit status %s, expected %s" % (status, " or ".join(map(str, sorted(case.exit))))
+    scripts = logged_script_folder(log)
     at = 0
     for kind, text in case.expect:
+        text = placeholders(kind, text, scripts)
+        if text is None:
+            return "no host start line to give {scripts}"
         found = None
         for n in range(at, len(log)):
             if (log[n].startswith(text) if kind == "line" else re.search(text, log[n])):
@@ -164,6 +196,9 @@ def check(case, status, log):
                                              text, " after the one before" if later else "")
         at = found + 1
     for text in case.expect_not:
+        text = placeholders("line", text, scripts)
+        if text is None:
+            return "no host start line to give {scripts}"
         for line in log:
             if line.startswith(text):
                 return "unexpected log line %r" % line
