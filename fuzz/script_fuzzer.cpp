@@ -1,6 +1,7 @@
 // Arbitrary and mutated Lua source run by the ScriptRunner against the fake
-// host, with a document open so that all nine functions reach it. No crash,
-// no leak, the state closed, the clipboard and the searches never left open.
+// host, with a document open so that all nine functions reach it, or with the
+// clipboard held open, no active document or no memory to be had. No crash,
+// no leak, the state closed, the clipboard never left open, no block lost.
 #include <unistd.h>
 
 #include <cstdint>
@@ -41,14 +42,29 @@ void Fail(const char* what) {
   std::abort();
 }
 
-void OpenDocument(fake::Host& host) {
+// Which host the input meets, fixed by its bytes so that a failure replays.
+enum class Setting { kNormal, kClipboardHeldOpen, kNoActiveDocument, kNoMemoryNoClipboardText };
+
+Setting SettingFor(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return static_cast<Setting>(hash % 4);
+}
+
+void OpenDocument(fake::Host& host, Setting setting) {
   sys::Window document = host.AddDocument("first line\r\n\tsecond line\r\n\r\nlast");
   host.EditorOf(document).caretLine = 1;
   host.EditorOf(document).caretColumn = 3;
-  host.PutClipboardText("clip");
   qz::hostContext.hwndMain = host.main;
   qz::hostContext.hwndMdiClient = host.mdiClient;
   qz::hostContext.hwndEdit = host.EditorWindowOf(document);
+  if (setting != Setting::kNoMemoryNoClipboardText) host.PutClipboardText("clip");
+  switch (setting) {
+    case Setting::kClipboardHeldOpen: host.clipboard.heldOpenBy = host.main; break;
+    case Setting::kNoActiveDocument: host.activeChild = 0; break;
+    case Setting::kNoMemoryNoClipboardText: host.failAlloc = true; break;
+    default: break;
+  }
 }
 
 }  // namespace
@@ -60,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   fake::HostGuard host;
-  OpenDocument(*host);
+  OpenDocument(*host, SettingFor(data, size));
   qz::ScriptRunner(ScriptPath());
   qzfuzz::RequireAllStatesClosed();
   if (host->clipboard.open) Fail("clipboard left open");
