@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "qzhost/log.h"
+#include "qzhost/measure.h"
 #include "qzhost/plugin_host.h"
 
 namespace qzhost {
@@ -16,9 +17,11 @@ constexpr DWORD kWindowWaitMs = 5000;
 constexpr DWORD kPollMs = 20;
 
 std::vector<std::string> actions;
+int runs = 1;
 DWORD guiThread;
 HANDLE thread;
-volatile LONG runEnded = 0;
+volatile LONG runsEnded = 0;
+LONG run = 0;  // the run whose windows the actions answer now, from 0
 HWND current;
 std::set<HWND> answeredBoxes;
 
@@ -65,7 +68,7 @@ BOOL CALLBACK Visit(HWND w, LPARAM lParam) {
 
 HWND WaitForWindow(bool (*match)(HWND), const char* what) {
   for (DWORD waited = 0;; waited += kPollMs) {
-    bool last = runEnded != 0;  // read before the look, so the run's windows are all seen
+    bool last = runsEnded > run;  // read before the look, so the run's windows are all seen
     Search s{match, nullptr};
     EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
     if (s.found) return s.found;
@@ -135,6 +138,7 @@ void PressKey(const std::string& stroke) {
   bool alt = stroke.rfind("Alt+", 0) == 0;
   UINT vk = KeyCode(alt ? stroke.substr(4) : stroke);
   HWND target = Focused();
+  KeyPosted(stroke);
   LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
   LPARAM down = 1 | scan | (alt ? KF_ALTDOWN << 16 : 0);
   PostMessageA(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, down);
@@ -263,8 +267,17 @@ void Perform(const std::string& action) {
   else if (verb == "delete") Delete(arg);
 }
 
+// The next run's windows come only after this one's are gone.
+void WaitForRunEnd() {
+  while (runsEnded <= run) Sleep(1);
+}
+
 DWORD WINAPI ActionThread(void*) {
-  for (const std::string& a : actions) Perform(a);
+  for (run = 0; run < runs; ++run) {
+    answeredBoxes.clear();  // a handle may come back in a later run
+    for (const std::string& a : actions) Perform(a);
+    if (run + 1 < runs) WaitForRunEnd();
+  }
   return 0;
 }
 
@@ -285,8 +298,9 @@ bool CheckActions(const std::vector<std::string>& list, std::string* error) {
   return true;
 }
 
-void StartActions(const std::vector<std::string>& list) {
+void StartActions(const std::vector<std::string>& list, int runCount) {
   actions = list;
+  runs = runCount;
   guiThread = GetCurrentThreadId();
   if (actions.empty()) return;
   drainMessage = RegisterWindowMessageA("qzhost drain");
@@ -295,7 +309,7 @@ void StartActions(const std::vector<std::string>& list) {
   thread = CreateThread(nullptr, 0, ActionThread, nullptr, 0, nullptr);
 }
 
-void RunEnded() { InterlockedExchange(&runEnded, 1); }
+void RunEnded() { InterlockedIncrement(&runsEnded); }
 
 void WaitForActions() {
   while (thread && MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {

@@ -15,7 +15,8 @@
 //   delete NAME    delete file NAME of the script folder (one that cannot be deleted is a
 //                  host failure, as below)
 // A window that does not come within a few seconds, or no longer can, is a host failure: the
-// host logs it and exits at once with kStatusTimeout.
+// host logs it and exits at once with kStatusTimeout. With several runs, the actions are
+// carried out again for each run, once the run before has ended.
 #pragma once
 
 #include <windows.h>
@@ -26,8 +27,8 @@
 namespace qzhost {
 
 bool CheckActions(const std::vector<std::string>& actions, std::string* error);
-void StartActions(const std::vector<std::string>& actions);
-void RunEnded();       // no further window will come from this run
+void StartActions(const std::vector<std::string>& actions, int runs);
+void RunEnded();       // no further window will come from the current run
 void WaitForActions(); // pumps messages until the actions are done
 
 }  // namespace qzhost

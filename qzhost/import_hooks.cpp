@@ -8,6 +8,7 @@
 #include "host/messages.h"
 #include "qzhost/log.h"
 #include "qzhost/main_window.h"
+#include "qzhost/measure.h"
 #include "qzhost/text_buffer.h"
 
 namespace qzhost {
@@ -65,6 +66,7 @@ std::string MessageName(HWND window, UINT message) {
 }
 
 LRESULT WINAPI HookSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  long long arrived = LatencyClock();  // first, so that the figure holds none of the hook's work
   std::string before;
   bool editor = IsHostEditor(window);
   if (editor && message == qz::REPLACETEXT)
@@ -72,6 +74,7 @@ LRESULT WINAPI HookSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
              TextField(reinterpret_cast<const char*>(lParam), ~std::size_t{0});
   LRESULT result = realSend(window, message, wParam, lParam);
   if (HostWindowName(window).empty()) return result;  // the plug-in's own windows
+  if (arrived) HostSendArrived(arrived, MessageName(window, message));
   std::string line = "send " + WindowName(window) + " " + MessageName(window, message) + " ";
   if (editor && message == qz::GETSEL) {
     line += Hex(wParam) + " " + RangeText(reinterpret_cast<qz::EditRange*>(lParam));

@@ -8,6 +8,7 @@
 #include "qzhost/automation.h"
 #include "qzhost/log.h"
 #include "qzhost/main_window.h"
+#include "qzhost/measure.h"
 #include "qzhost/options.h"
 #include "qzhost/plugin_host.h"
 
@@ -94,7 +95,8 @@ int Run(HINSTANCE instance) {
   OpenDocuments(o);
   LogDocuments("before");
   if (LoadPlugin(o.pluginPath)) QueryPlugin();
-  if (Failure() == kStatusOk) StartActions(o.actions);  // nothing to answer from a refused DLL
+  if (o.latency) EnableLatency();
+  if (Failure() == kStatusOk) StartActions(o.actions, o.runs);  // nothing to answer from a refused DLL
   if (o.run && Failure() == kStatusOk) {
     PostMessageA(MainWindow(), kRunMessage, 0, 0);
   } else {

@@ -11,6 +11,7 @@
 #include "qzhost/automation.h"
 #include "qzhost/editor_window.h"
 #include "qzhost/log.h"
+#include "qzhost/measure.h"
 #include "qzhost/plugin_host.h"
 
 namespace qzhost {
@@ -41,6 +42,7 @@ HMENU pluginMenu;
 const Options* options;
 std::vector<std::unique_ptr<Document>> documents;
 int nextNumber = 1;
+int runsStarted = 0;
 
 const char* const kHostCommands[] = {
     "UNLOADPLUGIN", "OPENFILE", "SAVECURRENT", "SAVEALL", "CLOSEALL", "COMPILEACTIVEFILE",
@@ -160,6 +162,8 @@ void UpdatePluginMenu() {
 
 void OnRunPlugin() {
   if (PluginRunning()) return;
+  ++runsStarted;
+  if (options->memoryReport) LogMemory("before-run " + Dec(runsStarted));
   if (!PluginLoaded() && LoadPlugin(options->pluginPath)) QueryPlugin();
   if (PluginLoaded() && QueryPlugin()) {
     UpdatePluginMenu();
@@ -167,8 +171,11 @@ void OnRunPlugin() {
     RunPlugin({mainWindow, edit, mdiClient, tabs});
   }
   RunEnded();
+  ForgetKey();
   UpdatePluginMenu();
-  if (options->exitWhenDone) PostMessageA(mainWindow, kFinishMessage, 0, 0);
+  // Behind the plug-in's two UNLOADPLUGIN posts: the next run loads the DLL again.
+  if (runsStarted < options->runs) PostMessageA(mainWindow, kRunMessage, 0, 0);
+  else if (options->exitWhenDone) PostMessageA(mainWindow, kFinishMessage, 0, 0);
 }
 
 void LogClipboard() {
@@ -185,6 +192,7 @@ void LogClipboard() {
 
 void OnFinish() {
   WaitForActions();
+  if (options->memoryReport) LogMemory("end runs=" + Dec(runsStarted));
   LogDocuments("after");
   LogClipboard();
   Log("host exit " + Dec(Failure()));

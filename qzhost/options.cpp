@@ -18,8 +18,11 @@ const char kUsage[] =
     "  --system PATH        give PATH the system attribute\n"
     "  --plugin FILE        the plug-in (default QZLua.dll beside qzhost.exe)\n"
     "  --run                run the plug-in once started\n"
+    "  --runs N             run it N times, one after the other (load, query, run, unload)\n"
     "  --do ACTION          answer the plug-in's windows (repeatable, in order)\n"
     "  --log FILE           log every exchange with the plug-in\n"
+    "  --memory-report      log the process's memory before each run and at the end\n"
+    "  --latency            log the time from each key stroke to the plug-in's next send\n"
     "  --exit               exit when the run is over\n"
     "  --timeout SECONDS    with --exit: give up after SECONDS (default 20)\n"
     "  --help               this list\n";
@@ -52,6 +55,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
     else if (a == "--help") o->help = true;
     else if (a == "--exit") o->exitWhenDone = true;
     else if (a == "--clipboard-empty") o->emptyClipboard = true;
+    else if (a == "--memory-report") o->memoryReport = true;
+    else if (a == "--latency") o->latency = true;
     else if (a == "--log") { if (!value(&o->logPath)) return false; }
     else if (a == "--plugin") { if (!value(&o->pluginPath)) return false; }
     else if (a == "--open") { if (!value(&v)) return false; o->documents.push_back(v); }
@@ -67,6 +72,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       if (!ParsePosition(v, caret ? &o->caret : &o->anchor))
         return *error = a + " wants LINE:COLUMN, not " + v, false;
       (caret ? o->hasCaret : o->hasAnchor) = true;
+    } else if (a == "--runs") {
+      if (!value(&v)) return false;
+      o->runs = std::atoi(v.c_str());
+      if (o->runs <= 0) return *error = "--runs wants a number of runs", false;
+      o->run = true;
     } else if (a == "--timeout") {
       if (!value(&v)) return false;
       o->timeoutSeconds = std::atoi(v.c_str());

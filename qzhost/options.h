@@ -23,6 +23,9 @@ struct Options {
   std::vector<std::string> hide;        // --hide PATH: sets the hidden attribute
   std::vector<std::string> system;      // --system PATH: sets the system attribute
   bool run = false;                     // --run: run the plug-in once started
+  int runs = 1;                         // --runs N: N runs, each loading the DLL anew (implies --run)
+  bool memoryReport = false;            // --memory-report: log the memory before each run and at the end
+  bool latency = false;                 // --latency: log each key's time to the plug-in's next send
   std::vector<std::string> actions;     // --do ACTION, in order (see automation.h)
   bool exitWhenDone = false;            // --exit
   int timeoutSeconds = 20;              // --timeout SECONDS: the watchdog, with --exit
