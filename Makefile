@@ -54,5 +54,12 @@ test: native win32 asan fuzz-build
 demo: win32
 	@python3 tools/demo.py $(WIN32)
 
+# 500 runs of the real DLL in one stand-in host under wine (load, query, run, unload each):
+# memory before and after against a bound, and the time from Enter to the script's first call.
+SOAK_RUNS ?= 500
+.PHONY: soak-wine
+soak-wine: win32
+	@python3 tools/soak_wine.py $(WIN32) --runs $(SOAK_RUNS)
+
 clean:
 	rm -rf build
