@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -90,27 +91,33 @@ void PerCall(benchmark::State& state) {
                                              benchmark::Counter::kInvert);
 }
 
-// Calls one script function kCallsPerBatch times per iteration, from a Lua loop
-// in a state that holds the nine functions, as a script would.
-void FromLua(benchmark::State& state, const char* call) {
-  BenchHost host;
-  lua_State* L = luaL_newstate();
-  qz::InstallScriptFunctions(L);
-  std::string source = std::string("local n, text = ...\nfor i = 1, n do ") + call + " end";
-  if (luaL_loadbuffer(L, source.c_str(), source.size(), "loop")) state.SkipWithError("no loop");
-  for (auto _ : state) {
-    lua_pushvalue(L, 1);
-    lua_pushnumber(L, kCallsPerBatch);
-    lua_pushstring(L, kLine);
-    if (lua_pcall(L, 2, 0, 0)) {
-      state.SkipWithError(lua_tostring(L, -1));
-      break;
-    }
-    host.Forget();
+// A loop that calls one script function n times, in a state that holds the
+// nine functions, as a script would; text is a line of ordinary length.
+class LuaLoop {
+ public:
+  explicit LuaLoop(const char* call) : L(luaL_newstate()) {
+    qz::InstallScriptFunctions(L);
+    std::string source = std::string("local n, text = ...\nfor i = 1, n do ") + call + " end";
+    loaded_ = luaL_loadbuffer(L, source.c_str(), source.size(), "loop") == 0;
   }
-  PerCall(state);
-  lua_close(L);
-}
+  ~LuaLoop() { lua_close(L); }
+  LuaLoop(const LuaLoop&) = delete;
+  LuaLoop& operator=(const LuaLoop&) = delete;
+
+  bool Run(int n) {
+    if (!loaded_) return false;
+    lua_pushvalue(L, 1);
+    lua_pushnumber(L, n);
+    lua_pushstring(L, kLine);
+    if (lua_pcall(L, 2, 0, 0) == 0) return true;
+    lua_pop(L, 1);
+    return false;
+  }
+
+ private:
+  lua_State* const L;
+  bool loaded_ = false;
+};
 
 // The work a call must do in any case: the same messages to the same windows.
 sys::Window ActiveEditor() {
@@ -126,17 +133,57 @@ qz::EditRange Selection() {
 
 char lineBuffer[qz::kLineBufferSize];
 
-template <typename Call>
-void FromCpp(benchmark::State& state, Call call) {
-  BenchHost host;
-  for (auto _ : state) {
-    for (int i = 0; i < kCallsPerBatch; ++i) call();
-    host.Forget();
-  }
-  PerCall(state);
+void CursorPosWork() { benchmark::DoNotOptimize(Selection()); }
+
+void GetEditLineWork() {
+  qz::EditRange caret = Selection();
+  std::memset(lineBuffer, 0, sizeof lineBuffer);
+  sys::SendMessage(ActiveEditor(), qz::GETLINE, static_cast<std::uint32_t>(caret.startLine),
+                   reinterpret_cast<sys::LParam>(lineBuffer));
+  benchmark::DoNotOptimize(std::memchr(lineBuffer, 0, sizeof lineBuffer));
 }
 
-// Lua's own cost of calling a C function that gives two numbers, host work none.
+void SetEditLineWork() {
+  std::int32_t line = Selection().startLine;
+  qz::EditRange range{line, 0, line, qz::kLineEndColumn, 0};
+  benchmark::DoNotOptimize(sys::SendMessage(ActiveEditor(), qz::REPLACETEXT,
+                                            reinterpret_cast<sys::WParam>(&range),
+                                            reinterpret_cast<sys::LParam>(kLine)));
+}
+
+// Each iteration runs a batch from Lua, then the same batch of bare work from
+// C++, timing each; taking turns keeps a busy or throttled machine from
+// favouring one side. Counters: seconds per call of each, and their ratio.
+void LuaAgainstCpp(benchmark::State& state, const char* call, void (*work)()) {
+  using Clock = std::chrono::steady_clock;
+  BenchHost host;
+  LuaLoop loop(call);
+  Clock::duration lua{}, cpp{};
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    if (!loop.Run(kCallsPerBatch)) {
+      state.SkipWithError("the Lua loop failed");
+      break;
+    }
+    lua += Clock::now() - start;
+    host.Forget();
+    start = Clock::now();
+    for (int i = 0; i < kCallsPerBatch; ++i) work();
+    cpp += Clock::now() - start;
+    host.Forget();
+  }
+  double calls = static_cast<double>(state.iterations()) * kCallsPerBatch;
+  if (calls == 0 || cpp.count() == 0) return;
+  state.counters["lua"] = std::chrono::duration<double>(lua).count() / calls;
+  state.counters["cpp"] = std::chrono::duration<double>(cpp).count() / calls;
+  state.counters["ratio"] = std::chrono::duration<double>(lua) / std::chrono::duration<double>(cpp);
+}
+
+BENCHMARK_CAPTURE(LuaAgainstCpp, QZ_GetEditLine, "QZ_GetEditLine()", GetEditLineWork);
+BENCHMARK_CAPTURE(LuaAgainstCpp, QZ_SetEditLine, "QZ_SetEditLine(text)", SetEditLineWork);
+BENCHMARK_CAPTURE(LuaAgainstCpp, QZ_GetCursorPos, "QZ_GetCursorPos()", CursorPosWork);
+
+// Lua's own cost of calling a C function that gives two numbers, with no host work.
 int TwoNumbers(lua_State* L) {
   lua_pushnumber(L, 3);
   lua_pushnumber(L, 7);
@@ -156,40 +203,6 @@ void LuaCallAlone(benchmark::State& state) {
   lua_close(L);
 }
 BENCHMARK(LuaCallAlone);
-
-void GetCursorPos_Lua(benchmark::State& state) { FromLua(state, "QZ_GetCursorPos()"); }
-void GetCursorPos_Cpp(benchmark::State& state) {
-  FromCpp(state, [] { benchmark::DoNotOptimize(Selection()); });
-}
-
-void GetEditLine_Lua(benchmark::State& state) { FromLua(state, "QZ_GetEditLine()"); }
-void GetEditLine_Cpp(benchmark::State& state) {
-  FromCpp(state, [] {
-    qz::EditRange caret = Selection();
-    std::memset(lineBuffer, 0, sizeof lineBuffer);
-    sys::SendMessage(ActiveEditor(), qz::GETLINE, static_cast<std::uint32_t>(caret.startLine),
-                     reinterpret_cast<sys::LParam>(lineBuffer));
-    benchmark::DoNotOptimize(std::memchr(lineBuffer, 0, sizeof lineBuffer));
-  });
-}
-
-void SetEditLine_Lua(benchmark::State& state) { FromLua(state, "QZ_SetEditLine(text)"); }
-void SetEditLine_Cpp(benchmark::State& state) {
-  FromCpp(state, [] {
-    std::int32_t line = Selection().startLine;
-    qz::EditRange range{line, 0, line, qz::kLineEndColumn, 0};
-    benchmark::DoNotOptimize(sys::SendMessage(ActiveEditor(), qz::REPLACETEXT,
-                                              reinterpret_cast<sys::WParam>(&range),
-                                              reinterpret_cast<sys::LParam>(kLine)));
-  });
-}
-
-BENCHMARK(GetCursorPos_Lua);
-BENCHMARK(GetCursorPos_Cpp);
-BENCHMARK(GetEditLine_Lua);
-BENCHMARK(GetEditLine_Cpp);
-BENCHMARK(SetEditLine_Lua);
-BENCHMARK(SetEditLine_Cpp);
 
 // --- the listing --------------------------------------------------------------
 
@@ -227,6 +240,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (!median && medians_.count(name)) continue;
       if (median) medians_.insert(name);
       times_[name] = run.GetAdjustedRealTime() * UnitsPerNanosecond(run.time_unit);
+      auto ratio = run.counters.find("ratio");
+      if (ratio != run.counters.end()) ratios_[name] = ratio->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -234,14 +249,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintRatios() const {
     std::printf("\nRatios (real time)\n");
     Ratio("a run's fixed cost: ScriptRunner / bare Lua state", "Run_ScriptRunner", "Run_BareLua", "");
-    for (const char* name : {"GetEditLine", "SetEditLine", "GetCursorPos"}) {
-      std::string lua = std::string(name) + "_Lua", cpp = std::string(name) + "_Cpp";
-      Ratio(("QZ_" + std::string(name) + ": Lua loop / C++ loop").c_str(), lua, cpp, "  (target <= 1.3)");
-    }
-    // What is left of each call once Lua's own cost of calling a C function is taken off.
-    for (const char* name : {"GetEditLine", "SetEditLine", "GetCursorPos"}) {
-      std::string lua = std::string(name) + "_Lua", cpp = std::string(name) + "_Cpp";
-      Share(("QZ_" + std::string(name) + ": (Lua loop - Lua's call alone) / C++ loop").c_str(), lua, cpp);
+    for (const auto& [name, ratio] : ratios_) {
+      std::string label = name.substr(name.find('/') + 1) + ": Lua loop / C++ loop";
+      std::printf("  %-56s %8.2f  (target <= 1.3)\n", label.c_str(), ratio);
     }
     Ratio("ListScripts: 1,000 names / 10 names", "ListScripts/1000", "ListScripts/10", "");
     Ratio("ListScripts: 10,000 names / 1,000 names", "ListScripts/10000", "ListScripts/1000", "");
@@ -263,13 +273,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("  %-56s %8.2f%s\n", label, a->second / b->second, note);
   }
 
-  void Share(const char* label, const std::string& lua, const std::string& cpp) const {
-    auto a = times_.find(lua), b = times_.find(cpp), call = times_.find("LuaCallAlone");
-    if (a == times_.end() || b == times_.end() || call == times_.end() || b->second <= 0) return;
-    std::printf("  %-56s %8.2f\n", label, (a->second - call->second) / b->second);
-  }
-
-  std::map<std::string, double> times_;
+  std::map<std::string, double> times_, ratios_;
   std::set<std::string> medians_;
 };
 
