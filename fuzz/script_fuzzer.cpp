@@ -17,12 +17,10 @@
 
 namespace {
 
+// One file per process, written for each input and removed after its run
+// (libFuzzer leaves without running atexit handlers).
 const std::string& ScriptPath() {
-  static const std::string path = [] {
-    std::string p = "/dev/shm/qzlua-fuzz-" + std::to_string(getpid()) + ".lua";
-    std::atexit([] { std::remove(ScriptPath().c_str()); });
-    return p;
-  }();
+  static const std::string path = "/dev/shm/qzlua-fuzz-" + std::to_string(getpid()) + ".lua";
   return path;
 }
 
@@ -78,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fake::HostGuard host;
   OpenDocument(*host, SettingFor(data, size));
   qz::ScriptRunner(ScriptPath());
+  std::remove(ScriptPath().c_str());
   qzfuzz::RequireAllStatesClosed();
   if (host->clipboard.open) Fail("clipboard left open");
   if (host->LiveBlocksNotOnClipboard() != 0) Fail("memory block neither freed nor on the clipboard");
