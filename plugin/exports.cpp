@@ -5,6 +5,19 @@
 
 #include "plugin/plugin.h"
 
+// libstdc++, linked in statically, sets aside an emergency pool for exceptions each time
+// the DLL is loaded and does not give it back when the DLL is unloaded. The host unloads us
+// after every run, so each run would leak it: a static object returns it at unload.
+namespace __gnu_cxx {
+void __freeres();
+}
+
+namespace {
+struct ReleaseRuntimeAtUnload {
+  ~ReleaseRuntimeAtUnload() { __gnu_cxx::__freeres(); }
+} releaseRuntimeAtUnload;
+}  // namespace
+
 extern "C" {
 
 int __stdcall DllMain(void* instance, unsigned long reason, void*) {
