@@ -24,14 +24,19 @@ Caret EditorGetSel() {
   return Caret{range.startLine, range.startColumn};
 }
 
-std::string EditorGetLine(std::int32_t line) {
-  // A fresh zero-filled buffer per GETLINE: a line the editor does not write reads as empty.
-  // On the stack, not the heap: a 16 KiB allocation per call cost more than the rest of it.
-  char buffer[kLineBufferSize] = {};
+std::size_t EditorGetLine(std::int32_t line, char* buffer) {
+  // Zero-filled before every GETLINE: a line the editor does not write reads as empty.
+  std::memset(buffer, 0, kLineBufferSize);
   sys::SendMessage(GetActiveEditor(), GETLINE, static_cast<sys::WParam>(static_cast<std::uint32_t>(line)),
                    reinterpret_cast<sys::LParam>(buffer));
   const char* end = static_cast<const char*>(std::memchr(buffer, 0, kLineBufferSize));
-  return std::string(buffer, end ? end - buffer : kLineBufferSize);
+  return end ? end - buffer : kLineBufferSize;  // a full buffer without a zero: all of it
+}
+
+std::string EditorGetLine(std::int32_t line) {
+  // On the stack, not the heap: a 16 KiB allocation per call cost more than the rest of it.
+  char buffer[kLineBufferSize];
+  return std::string(buffer, EditorGetLine(line, buffer));
 }
 
 std::int32_t EditorReplaceLine(std::int32_t line, const std::string& text) {

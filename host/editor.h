@@ -1,6 +1,7 @@
 // Access to the editor of the host's active document.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,8 @@ sys::Window GetActiveEditor();  // 0 when no document is active
 
 Caret EditorGetSel();
 std::string EditorGetLine(std::int32_t line);
+// The same into a caller's buffer of kLineBufferSize bytes; gives the text's length.
+std::size_t EditorGetLine(std::int32_t line, char* buffer);
 std::int32_t EditorReplaceLine(std::int32_t line, const std::string& text);
 
 }  // namespace qz

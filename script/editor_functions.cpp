@@ -64,7 +64,10 @@ int QZ_GetEditLine(lua_State* L) {
   int n = lua_gettop(L);
   std::int32_t line = EditorGetSel().line;  // asked even when the script names the line
   if (n >= 1) line = ArgWrappedInteger(L, 1);
-  PushText(L, EditorGetLine(line));
+  // Pushed straight from the buffer: the line's length is known, and a full buffer has no zero.
+  char buffer[kLineBufferSize];
+  std::size_t length = EditorGetLine(line, buffer);
+  lua_pushlstring(L, buffer, length);
   return 1;
 }
 
