@@ -36,6 +36,7 @@ class Case:
         self.actions = []
         self.expect = []       # ("line" | "re", text), in order
         self.expect_not = []
+        self.expect_count = []  # (count, text)
         self.exit = {0}
         self.timeout = 15
         self._parse()
@@ -93,6 +94,9 @@ class Case:
             self.expect.append(("re", value))
         elif key == "expect-not":
             self.expect_not.append(value)
+        elif key == "expect-count":
+            count, _, text = value.partition(" ")
+            self.expect_count.append((int(count), text))
         elif key == "exit":
             self.exit = None if value == "any" else {int(v) for v in value.split()}
         elif key == "timeout":
@@ -202,6 +206,10 @@ def check(case, status, log):
         for line in log:
             if line.startswith(text):
                 return "unexpected log line %r" % line
+    for count, text in case.expect_count:
+        found = sum(1 for line in log if line.startswith(text))
+        if found != count:
+            return "%d log lines starting with %r, expected %d" % (found, text, count)
     return None
 
 
