@@ -1,4 +1,4 @@
-# Front door: `make test` sets the machine up, builds both builds and runs every test.
+# Front door: `make test` sets the machine up, builds every tree and runs every test.
 JOBS ?= $(shell nproc)
 NATIVE := build/native
 WIN32 := build/win32
