@@ -1,7 +1,6 @@
 #include "host/editor.h"
 
 #include <cstring>
-#include <memory>
 
 #include "host/context.h"
 #include "host/edit_range.h"
@@ -31,12 +30,6 @@ std::size_t EditorGetLine(std::int32_t line, char* buffer) {
                    reinterpret_cast<sys::LParam>(buffer));
   const char* end = static_cast<const char*>(std::memchr(buffer, 0, kLineBufferSize));
   return end ? end - buffer : kLineBufferSize;  // a full buffer without a zero: all of it
-}
-
-std::string EditorGetLine(std::int32_t line) {
-  // On the stack, not the heap: a 16 KiB allocation per call cost more than the rest of it.
-  char buffer[kLineBufferSize];
-  return std::string(buffer, EditorGetLine(line, buffer));
 }
 
 std::int32_t EditorReplaceLine(std::int32_t line, const std::string& text) {

@@ -18,8 +18,8 @@ sys::Window GetActiveMdiChild();
 sys::Window GetActiveEditor();  // 0 when no document is active
 
 Caret EditorGetSel();
-std::string EditorGetLine(std::int32_t line);
-// The same into a caller's buffer of kLineBufferSize bytes; gives the text's length.
+// Reads a line into a caller's buffer of kLineBufferSize bytes; gives the text's length,
+// all of the buffer when the editor filled it without a zero.
 std::size_t EditorGetLine(std::int32_t line, char* buffer);
 std::int32_t EditorReplaceLine(std::int32_t line, const std::string& text);
 

@@ -91,8 +91,6 @@ std::vector<std::uint8_t> BuildDialogTemplate(const DialogLayout& layout) {
   return out.Take();
 }
 
-const DialogLayout& ChooserLayout() { return kChooserLayout; }
-
 std::vector<std::uint8_t> ChooserTemplate() { return BuildDialogTemplate(kChooserLayout); }
 
 }  // namespace qz

@@ -40,7 +40,6 @@ struct DialogLayout {
 std::vector<std::uint8_t> BuildDialogTemplate(const DialogLayout& layout);
 
 // The chooser: a list box above "Run!" and "Cancel".
-const DialogLayout& ChooserLayout();
 std::vector<std::uint8_t> ChooserTemplate();
 
 }  // namespace qz

@@ -18,7 +18,11 @@ class EditorAccess : public ::testing::Test {
     hostContext.hwndMain = host->main;
     hostContext.hwndMdiClient = host->mdiClient;
   }
+  // One buffer for every read, so that a read after a longer line shows the zero-fill.
+  std::string Line(std::int32_t line) { return std::string(buffer_, EditorGetLine(line, buffer_)); }
+
   fake::HostGuard host;
+  char buffer_[kLineBufferSize];
 };
 
 TEST_F(EditorAccess, NoActiveDocumentGivesZeroesAndChangesNothing) {
@@ -26,7 +30,7 @@ TEST_F(EditorAccess, NoActiveDocumentGivesZeroesAndChangesNothing) {
   Caret caret = EditorGetSel();
   EXPECT_EQ(caret.line, 0);
   EXPECT_EQ(caret.column, 0);
-  EXPECT_EQ(EditorGetLine(0), "");
+  EXPECT_EQ(Line(0), "");
   EXPECT_EQ(EditorReplaceLine(0, "x"), 0);
 }
 
@@ -34,9 +38,9 @@ TEST_F(EditorAccess, EachOperationLooksTheEditorUpAgain) {
   fake::Window first = host->AddDocument("first");
   fake::Window second = host->AddDocument("second");
   host->activeChild = first;
-  EXPECT_EQ(EditorGetLine(0), "first");
+  EXPECT_EQ(Line(0), "first");
   host->activeChild = second;
-  EXPECT_EQ(EditorGetLine(0), "second");
+  EXPECT_EQ(Line(0), "second");
   EXPECT_EQ(host->MessagesSent(), (std::vector<unsigned>{MDIGETACTIVE, GETLINE, MDIGETACTIVE, GETLINE}));
   EXPECT_EQ(host->calls[3].window, host->EditorWindowOf(second));
 }
@@ -58,11 +62,11 @@ TEST_F(EditorAccess, GetSelGivesTheRangeStart) {
 TEST_F(EditorAccess, GetLineReadsAFullBufferAndNothingBeyond) {
   fake::Window document = host->AddDocument();
   host->EditorOf(document).lines = {std::string(kLineBufferSize, 'x'), std::string(100, 'y'), ""};
-  EXPECT_EQ(EditorGetLine(0), std::string(kLineBufferSize, 'x'));  // no zero in the buffer
-  EXPECT_EQ(EditorGetLine(1), std::string(100, 'y'));              // buffer zero-filled again
-  EXPECT_EQ(EditorGetLine(2), "");
-  EXPECT_EQ(EditorGetLine(3), "");  // a line the editor does not write
-  EXPECT_EQ(EditorGetLine(-1), "");
+  EXPECT_EQ(Line(0), std::string(kLineBufferSize, 'x'));  // no zero in the buffer
+  EXPECT_EQ(Line(1), std::string(100, 'y'));              // buffer zero-filled again
+  EXPECT_EQ(Line(2), "");
+  EXPECT_EQ(Line(3), "");  // a line the editor does not write
+  EXPECT_EQ(Line(-1), "");
 }
 
 TEST_F(EditorAccess, ReplaceLineSendsTheWholeLineRange) {
