@@ -6,21 +6,63 @@
 #include "plugin/plugin_info.h"
 #include "script/binding.h"
 #include "script/constants.h"
+#include "script/debug_output.h"
+#include "script/traceback.h"
 
 namespace qz {
 namespace {
 
-void ShowScriptError(int code, const std::string& path) {
-  std::string text = ScriptErrorText(code, path);
-  sys::MessageBox(hostContext.hwndMain, text.c_str(), kPluginName, sys::kMbOk | sys::kMbIconWarning);
-}
+const char kHandlerKey = 0;  // its address keys the message handler in the registry
+
+struct RunSetup {
+  lua_CFunction messageHandler;
+  std::vector<std::string>* traceback;  // where the handler keeps the stack
+};
 
 // Installing runs protected, so that running out of memory there is an error
 // the script later meets, not a panic that ends the host.
 int InstallGlobals(lua_State* L) {
+  auto* setup = static_cast<RunSetup*>(lua_touserdata(L, 1));
+  lua_pushlightuserdata(L, const_cast<char*>(&kHandlerKey));
+  lua_pushlightuserdata(L, setup->traceback);
+  lua_pushcclosure(L, setup->messageHandler, 1);
+  lua_rawset(L, LUA_REGISTRYINDEX);
   InstallConstantTables(L);
   InstallScriptFunctions(L);
   return 0;
+}
+
+// Pushes the handler that InstallGlobals made and gives its index; 0 if there is none.
+// Needs no memory.
+int PushMessageHandler(lua_State* L) {
+  lua_pushlightuserdata(L, const_cast<char*>(&kHandlerKey));
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_isfunction(L, -1)) return lua_gettop(L);
+  lua_pop(L, 1);
+  return 0;
+}
+
+// Lua's message on top of the stack; an error object that is no text is named by its type.
+std::string ErrorMessage(lua_State* L) {
+  if (lua_type(L, -1) != LUA_TSTRING)
+    return std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
+  std::size_t length = 0;
+  const char* text = lua_tolstring(L, -1, &length);
+  return std::string(text, length);
+}
+
+// Lua names a file in its messages by at most the last bytes of its path, after "...".
+std::string LuaShortPath(const std::string& path) {
+  const std::size_t shown = LUA_IDSIZE - sizeof(" '...' ");  // as luaO_chunkid counts
+  return path.size() <= shown ? path : "..." + path.substr(path.size() - shown);
+}
+
+// The message led by the whole path: Lua's short one replaced, or the path put first.
+std::string MessageWithPath(const std::string& message, const std::string& path) {
+  std::string lead = LuaShortPath(path) + ":";
+  if (message.compare(0, lead.size(), lead) == 0) return path + message.substr(lead.size() - 1);
+  if (message.find(path) != std::string::npos) return message;  // "cannot open PATH"
+  return path + ": " + message;
 }
 
 }  // namespace
@@ -36,15 +78,28 @@ std::string ScriptErrorText(int code, const std::string& path) {
   }
 }
 
-void ScriptRunner(const std::string& path) {
+void ReportFailure(int code, const std::string& path, const std::string& message,
+                   const std::vector<std::string>& traceback) {
+  WriteDebugLine(MessageWithPath(message, path));
+  for (const std::string& line : traceback) WriteDebugLine(line);
+  std::string text = ScriptErrorText(code, path);
+  sys::MessageBox(hostContext.hwndMain, text.c_str(), kPluginName, sys::kMbOk | sys::kMbIconWarning);
+}
+
+void ScriptRunner(const std::string& path) { ScriptRunner(path, GatherTraceback); }
+
+void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   lua_State* L = luaL_newstate();  // no standard library is opened
   if (!L) {
-    ShowScriptError(kMemoryError, path);
+    ReportFailure(kMemoryError, path, "not enough memory");
     return;
   }
-  lua_cpcall(L, InstallGlobals, nullptr);
-  int code = RunFile(L, path);
-  if (code != kRunOk) ShowScriptError(code, path);
+  std::vector<std::string> traceback;
+  RunSetup setup{messageHandler, &traceback};
+  lua_cpcall(L, InstallGlobals, &setup);
+  int code = RunFile(L, path, PushMessageHandler(L));
+  if (code == kRunError) ReportFailure(code, path, ErrorMessage(L), traceback);
+  else if (code != kRunOk) ReportFailure(code, path, ErrorMessage(L));
   lua_close(L);
 }
 

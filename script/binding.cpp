@@ -21,9 +21,9 @@ int ToResultCode(int status) {
   }
 }
 
-int CallLoaded(lua_State* L, int loadStatus) {
+int CallLoaded(lua_State* L, int loadStatus, int messageHandler) {
   if (loadStatus != 0) return ToResultCode(loadStatus);
-  return ToResultCode(lua_pcall(L, 0, LUA_MULTRET, 0));
+  return ToResultCode(lua_pcall(L, 0, LUA_MULTRET, messageHandler));
 }
 
 }  // namespace
@@ -37,11 +37,11 @@ void RegisterFunction(lua_State* L, const std::string& name, lua_CFunction funct
 
 int RunChunk(lua_State* L, const std::string& source) {
   const char* text = source.c_str();  // the engine sees the text up to its first zero byte
-  return CallLoaded(L, luaL_loadbuffer(L, text, std::char_traits<char>::length(text), text));
+  return CallLoaded(L, luaL_loadbuffer(L, text, std::char_traits<char>::length(text), text), 0);
 }
 
-int RunFile(lua_State* L, const std::string& path) {
-  return CallLoaded(L, luaL_loadfile(L, path.c_str()));
+int RunFile(lua_State* L, const std::string& path, int messageHandler) {
+  return CallLoaded(L, luaL_loadfile(L, path.c_str()), messageHandler);
 }
 
 std::string ArgText(lua_State* L, int index) {

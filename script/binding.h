@@ -23,7 +23,9 @@ enum ResultCode : int {
 
 void RegisterFunction(lua_State* L, const std::string& name, lua_CFunction function);
 int RunChunk(lua_State* L, const std::string& source);
-int RunFile(lua_State* L, const std::string& path);
+// The file's call runs with the message handler at that stack index (0: none). A failure
+// leaves Lua's message on top of the stack.
+int RunFile(lua_State* L, const std::string& path, int messageHandler = 0);
 
 // Argument readers; index counts from 1. Neither raises a Lua error.
 std::string ArgText(lua_State* L, int index);           // non-text values give ""

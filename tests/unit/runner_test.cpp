@@ -7,6 +7,8 @@
 #include <string>
 
 #include "host/context.h"
+#include "lauxlib.h"
+#include "script/traceback.h"
 #include "tests/fake/fake_host.h"
 
 namespace qz {
@@ -66,6 +68,7 @@ class ScriptRunnerTest : public ::testing::Test {
 TEST_F(ScriptRunnerTest, AGoodScriptShowsNoBox) {
   ScriptRunner(Script("good.lua", "local x = _QZC.PASTE + 1"));
   EXPECT_TRUE(host->boxes.empty());
+  EXPECT_TRUE(host->debugOutput.empty());
 }
 
 TEST_F(ScriptRunnerTest, AFailedRunShowsItsWarning) {
@@ -91,11 +94,49 @@ TEST_F(ScriptRunnerTest, AFailedRunShowsItsWarning) {
   }
 }
 
-TEST_F(ScriptRunnerTest, AMissingFileNamesItsPath) {
-  std::string path = folder_ + "/gone.lua";
-  ScriptRunner(path);
-  ASSERT_EQ(host->boxes.size(), 1u);
-  EXPECT_EQ(host->boxes[0].text, "Unable to execute script:\r" + path + "!");
+// A handler that fails as soon as it runs.
+int FailingHandler(lua_State* L) { return luaL_error(L, "the handler failed"); }
+
+std::string WithPath(std::string text, const std::string& path) {
+  for (std::size_t at; (at = text.find("{path}")) != std::string::npos;) text.replace(at, 6, path);
+  return text;
+}
+
+TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
+  const std::string longName = std::string(60, 'n') + ".lua";  // Lua's messages would cut its path
+  struct {
+    std::string name;
+    const char* source;  // null: no such file
+    lua_CFunction handler;
+    std::string box;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"syntax.lua", "local x = 1\nx = = 1", GatherTraceback, "Lua syntax error!",
+       {"{path}:2: unexpected symbol near '='"}},
+      {"run.lua", "local function shout(text)\n  return upper(text) .. '!'\nend\nshout('hi')\n",
+       GatherTraceback, "Lua runtime error!",
+       {"{path}:2: attempt to call global 'upper' (a nil value)", "stack traceback:",
+        "\t{path}:2: in function 'shout'", "\t{path}:4: in main chunk"}},
+      {longName, "x = nil + 1", GatherTraceback, "Lua runtime error!",
+       {"{path}:1: attempt to perform arithmetic on a nil value", "stack traceback:",
+        "\t{path}:1: in main chunk"}},
+      {"gone.lua", nullptr, GatherTraceback, "Unable to execute script:\r{path}!",
+       {"cannot open {path}: No such file or directory"}},
+      {"handler.lua", "x = nil + 1", FailingHandler, "Lua internal error!",
+       {"{path}: error in error handling"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host->boxes.clear();
+    host->debugOutput.clear();
+    std::string path = c.source ? Script(c.name, c.source) : folder_ + "/" + c.name;
+    ScriptRunner(path, c.handler);
+    std::vector<std::string> expected;
+    for (const std::string& line : c.lines) expected.push_back("QZLua: " + WithPath(line, path) + "\n");
+    EXPECT_EQ(host->debugOutput, expected);
+    ASSERT_EQ(host->boxes.size(), 1u);
+    EXPECT_EQ(host->boxes[0].text, WithPath(c.box, path));
+  }
 }
 
 TEST_F(ScriptRunnerTest, ScriptsSeeTheTablesAndFunctionsButNoStandardLibrary) {

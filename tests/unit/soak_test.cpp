@@ -102,6 +102,7 @@ class SoakTest : public ::testing::Test {
   void Forget() {
     host->calls.clear();
     host->boxes.clear();
+    host->debugOutput.clear();
     host->enableCalls.clear();
     host->focusCalls.clear();
     host->dialogTemplates.clear();
