@@ -51,17 +51,17 @@ std::string ErrorMessage(lua_State* L) {
   return std::string(text, length);
 }
 
-// Lua names a file in its messages by at most the last bytes of its path, after "...".
-std::string LuaShortPath(const std::string& path) {
-  const std::size_t shown = LUA_IDSIZE - sizeof(" '...' ");  // as luaO_chunkid counts
-  return path.size() <= shown ? path : "..." + path.substr(path.size() - shown);
-}
-
-// The message led by the whole path: Lua's short one replaced, or the path put first.
+// Lua names a file in its messages by the end of a long path after "..." (its last 52
+// bytes in run errors, 72 in syntax errors); the debug lines name it whole.
 std::string MessageWithPath(const std::string& message, const std::string& path) {
-  std::string lead = LuaShortPath(path) + ":";
-  if (message.compare(0, lead.size(), lead) == 0) return path + message.substr(lead.size() - 1);
-  if (message.find(path) != std::string::npos) return message;  // "cannot open PATH"
+  if (message.compare(0, 3, "...") == 0) {
+    for (std::size_t colon = message.find(':', 4); colon != std::string::npos && colon - 3 < path.size();
+         colon = message.find(':', colon + 1)) {
+      std::size_t tail = colon - 3;
+      if (path.compare(path.size() - tail, tail, message, 3, tail) == 0) return path + message.substr(colon);
+    }
+  }
+  if (message.find(path) != std::string::npos) return message;  // "PATH:LINE: ...", "cannot open PATH"
   return path + ": " + message;
 }
 

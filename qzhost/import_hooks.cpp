@@ -9,6 +9,7 @@
 #include "qzhost/log.h"
 #include "qzhost/main_window.h"
 #include "qzhost/measure.h"
+#include "qzhost/output_pane.h"
 #include "qzhost/text_buffer.h"
 
 namespace qzhost {
@@ -25,12 +26,14 @@ using PostFn = BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
 using BoxFn = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
 using AllocFn = BSTR(WINAPI*)(LPCSTR, UINT);
 using FreeFn = void(WINAPI*)(BSTR);
+using DebugOutputFn = void(WINAPI*)(LPCSTR);
 
 SendFn realSend;
 PostFn realPost;
 BoxFn realBox;
 AllocFn realAlloc;
 FreeFn realFree;
+DebugOutputFn realDebugOutput;
 
 std::string RangeText(const qz::EditRange* r) {
   if (!r) return "range=null";
@@ -113,6 +116,12 @@ int WINAPI HookBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   return result;
 }
 
+void WINAPI HookDebugOutput(LPCSTR text) {
+  Log("debug text=" + Quote(text));
+  ShowDebugOutput(text);
+  realDebugOutput(text);
+}
+
 BSTR WINAPI HookAlloc(LPCSTR text, UINT length) {
   BSTR s = realAlloc(text, length);
   lastAlloc[s] = ++sequence;
@@ -154,6 +163,7 @@ void InstallImportHooks(HMODULE plugin) {
   Patch(plugin, "user32.dll", "SendMessageA", &HookSend, &realSend);
   Patch(plugin, "user32.dll", "PostMessageA", &HookPost, &realPost);
   Patch(plugin, "user32.dll", "MessageBoxA", &HookBox, &realBox);
+  Patch(plugin, "kernel32.dll", "OutputDebugStringA", &HookDebugOutput, &realDebugOutput);
   Patch(plugin, "oleaut32.dll", "SysAllocStringByteLen", &HookAlloc, &realAlloc);
   Patch(plugin, "oleaut32.dll", "SysFreeString", &HookFree, &realFree);
 }

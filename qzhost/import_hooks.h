@@ -1,6 +1,6 @@
 // Watches the plug-in's own calls by patching its import table once it is loaded: every
-// message it sends to a host window or posts anywhere, every box it shows, and the OLE
-// strings it makes and frees. The calls go on to the real functions unchanged.
+// message it sends to a host window or posts anywhere, every box it shows, every line it
+// writes to the debug output, and the OLE strings it makes and frees. The calls go on to the real functions unchanged.
 #pragma once
 
 #include <windows.h>

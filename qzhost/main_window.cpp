@@ -12,6 +12,7 @@
 #include "qzhost/editor_window.h"
 #include "qzhost/log.h"
 #include "qzhost/measure.h"
+#include "qzhost/output_pane.h"
 #include "qzhost/plugin_host.h"
 
 namespace qzhost {
@@ -37,7 +38,7 @@ struct Document {
 };
 
 HINSTANCE instance;
-HWND mainWindow, mdiClient, tabs;
+HWND mainWindow, mdiClient, tabs, outputPane;
 HMENU pluginMenu;
 const Options* options;
 std::vector<std::unique_ptr<Document>> documents;
@@ -256,11 +257,14 @@ void OnMainCreate(HWND window) {
   mdiClient = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", "",
                               WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0,
                               kTabsHeight, 10, 10, window, nullptr, instance, &ccs);
+  outputPane = CreateOutputPane(window, instance, options->exitWhenDone);
 }
 
 void OnMainSize(int width, int height) {
   MoveWindow(tabs, 0, 0, width, kTabsHeight, TRUE);
-  MoveWindow(mdiClient, 0, kTabsHeight, width, height - kTabsHeight, TRUE);
+  int paneTop = height - kOutputPaneHeight > kTabsHeight ? height - kOutputPaneHeight : kTabsHeight;
+  MoveWindow(mdiClient, 0, kTabsHeight, width, paneTop - kTabsHeight, TRUE);
+  MoveWindow(outputPane, 0, paneTop, width, height - paneTop, TRUE);
 }
 
 void OnTabChange() {

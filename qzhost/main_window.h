@@ -1,5 +1,5 @@
-// The host's windows: the main window with its menu, the document tab bar, the MDI client
-// and one document window (with its editor control) per open file.
+// The host's windows: the main window with its menu, the document tab bar, the MDI client,
+// one document window (with its editor control) per open file and the output pane.
 #pragma once
 
 #include <windows.h>

@@ -37,6 +37,7 @@ class Case:
         self.expect = []       # ("line" | "re", text), in order
         self.expect_not = []
         self.expect_count = []  # (count, text)
+        self.expect_stderr = []  # texts that a line of the host's standard error contains
         self.exit = {0}
         self.timeout = 15
         self._parse()
@@ -94,6 +95,8 @@ class Case:
             self.expect.append(("re", value))
         elif key == "expect-not":
             self.expect_not.append(value)
+        elif key == "expect-stderr":
+            self.expect_stderr.append(value)
         elif key == "expect-count":
             count, _, text = value.partition(" ")
             self.expect_count.append((int(count), text))
@@ -178,7 +181,7 @@ def placeholders(kind, text, scripts):
     return text.replace("{scripts}", scripts)
 
 
-def check(case, status, log):
+def check(case, status, log, stderr):
     """Gives the first unmet expectation, or None."""
     if case.exit is not None and status not in case.exit:
         return "exit status %s, expected %s" % (status, " or ".join(map(str, sorted(case.exit))))
@@ -210,6 +213,9 @@ def check(case, status, log):
         found = sum(1 for line in log if line.startswith(text))
         if found != count:
             return "%d log lines starting with %r, expected %d" % (found, text, count)
+    for text in case.expect_stderr:
+        if not any(text in line for line in stderr):
+            return "no line of standard error containing %r" % text
     return None
 
 
@@ -217,20 +223,26 @@ def run_case(case, session, args):
     folder = os.path.join(args.work, "cases", case.name)
     prepare(case, folder, args)
     started = time.time()
+    stderr_path = os.path.join(folder, "stderr.txt")
     try:
-        status = subprocess.run(["wine", "qzhost.exe"] + host_arguments(case), cwd=folder,
-                                env=session.env(), stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                timeout=CASE_TIMEOUT).returncode
+        # To a file, not a pipe: wine's helper processes would hold a pipe open.
+        with open(stderr_path, "wb") as stderr:
+            status = subprocess.run(["wine", "qzhost.exe"] + host_arguments(case), cwd=folder,
+                                    env=session.env(), stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=stderr,
+                                    timeout=CASE_TIMEOUT).returncode
     except subprocess.TimeoutExpired:
         session.kill_wine()
         return "host hung: killed after %d s" % CASE_TIMEOUT, time.time() - started
-    log_path = os.path.join(folder, "log.txt")
-    log = []
-    if os.path.exists(log_path):
-        with open(log_path, encoding="latin-1") as f:
-            log = f.read().splitlines()
-    return check(case, status, log), time.time() - started
+    return check(case, status, read_lines(os.path.join(folder, "log.txt")),
+                 read_lines(stderr_path)), time.time() - started
+
+
+def read_lines(path):
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="latin-1") as f:
+        return f.read().splitlines()
 
 
 def main():

@@ -117,6 +117,8 @@ TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
        GatherTraceback, "Lua runtime error!",
        {"{path}:2: attempt to call global 'upper' (a nil value)", "stack traceback:",
         "\t{path}:2: in function 'shout'", "\t{path}:4: in main chunk"}},
+      {"long-" + longName, "x = = 1", GatherTraceback, "Lua syntax error!",
+       {"{path}:1: unexpected symbol near '='"}},
       {longName, "x = nil + 1", GatherTraceback, "Lua runtime error!",
        {"{path}:1: attempt to perform arithmetic on a nil value", "stack traceback:",
         "\t{path}:1: in main chunk"}},
