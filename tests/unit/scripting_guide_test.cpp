@@ -1,17 +1,23 @@
 // docs/scripting.md against the code: its constant tables are ConstantData,
-// it has a section for every script function, and its Lua examples compile.
+// it has a section for every script function, its Lua examples compile, and its
+// failing script writes the debug lines it shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/context.h"
 #include "lauxlib.h"
+#include "plugin/runner.h"
 #include "script/binding.h"
 #include "script/constants.h"
+#include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
 
 namespace qz {
@@ -76,6 +82,48 @@ TEST(ScriptingGuide, LuaExamplesCompile) {
     lua_settop(lua, 0);
   }
   EXPECT_GT(blocks, 0) << "no ```lua blocks found";
+}
+
+// The lines of the first block of the given kind after line `from`, and the line after it.
+std::vector<std::string> Block(const std::vector<std::string>& lines, const std::string& kind,
+                               std::size_t* from) {
+  std::vector<std::string> block;
+  std::size_t i = *from;
+  while (i < lines.size() && lines[i] != "```" + kind) ++i;
+  while (++i < lines.size() && lines[i] != "```") block.push_back(lines[i]);
+  *from = i;
+  return block;
+}
+
+TEST(ScriptingGuide, TheFailingScriptWritesTheDebugLinesShown) {
+  std::vector<std::string> lines = GuideLines();
+  std::size_t at = std::find(lines.begin(), lines.end(), "## When a script fails") - lines.begin();
+  ASSERT_LT(at, lines.size());
+  std::string source;
+  for (const std::string& line : Block(lines, "lua", &at)) source += line + "\n";
+  std::vector<std::string> shown = Block(lines, "text", &at);
+  ASSERT_FALSE(shown.empty());
+
+  char folder[] = "/tmp/qzlua-guide-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/shout.lua";
+  std::ofstream(path, std::ios::binary) << source;
+  fake::HostGuard host;
+  hostContext.hwndMain = host->main;
+  ScriptRunner(path);
+  std::remove(path.c_str());
+  std::remove(folder);
+
+  const std::string guidePath = "C:\\Program Files\\QZ\\plugins\\QZLuaScripts\\shout.lua";
+  std::vector<std::string> written;
+  for (std::string line : host->debugOutput) {
+    for (std::size_t p; (p = line.find(path)) != std::string::npos;) line.replace(p, path.size(), guidePath);
+    for (std::size_t p; (p = line.find('\t')) != std::string::npos;) line.replace(p, 1, "    ");
+    written.push_back(line.substr(0, line.size() - 1));  // without its line break
+  }
+  EXPECT_EQ(written, shown);
+  ASSERT_EQ(host->boxes.size(), 1u);
+  EXPECT_EQ(host->boxes[0].text, "Lua runtime error!");
 }
 
 }  // namespace
