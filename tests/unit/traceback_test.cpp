@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -109,32 +110,52 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
   return std::realloc(block, newSize);
 }
 
-// fail(): uses up the memory, then raises its argument, which needs none.
-int FailWithoutMemory(lua_State* L) {
-  void* ud = nullptr;
-  lua_getallocf(L, &ud);
-  static_cast<Budget*>(ud)->exhausted = true;
+// exhaust(): the memory is used up from now on.
+int Exhaust(lua_State* L) {
+  void* budget = nullptr;
+  lua_getallocf(L, &budget);
+  static_cast<Budget*>(budget)->exhausted = true;
+  return 0;
+}
+
+// fail(text): raises text, which needs no memory.
+int Fail(lua_State* L) {
   lua_settop(L, 1);
   return lua_error(L);
 }
 
-TEST(GatherTraceback, KeepsTheStackAndTheMessageWithoutMemoryFromLua) {
-  Budget budget;
-  lua_State* L = lua_newstate(Allocate, &budget);
-  lua_checkstack(L, 2 * LUA_MINSTACK);  // room for the handler's call, made before memory runs out
-  std::vector<std::string> traceback;
-  lua_pushlightuserdata(L, &traceback);
-  lua_pushcclosure(L, GatherTraceback, 1);
-  lua_register(L, "fail", FailWithoutMemory);
-  const char source[] = "local message = 'out of luck'\nfail(message)\n";
-  std::string name = std::string("@") + kPath;
-  ASSERT_EQ(luaL_loadbuffer(L, source, sizeof source - 1, name.c_str()), 0);
-  ASSERT_EQ(lua_pcall(L, 0, 0, 1), LUA_ERRRUN);
-  EXPECT_STREQ(lua_tostring(L, -1), "out of luck");
-  EXPECT_EQ(lua_gettop(L), 2);  // the handler, the message
-  EXPECT_EQ(traceback, WithPath({"stack traceback:", "\t[C]: in function 'fail'",
-                                 "\t{path}:2: in main chunk"}));
-  lua_close(L);
+TEST(GatherTraceback, NeedsNoMemoryFromLuaAndIsNotCalledWhenLuaHasNone) {
+  struct {
+    const char* what;
+    const char* source;
+    int status;
+    const char* message;
+    std::vector<std::string> traceback;
+  } cases[] = {
+      {"an error after the memory ran out",
+       "local message = 'out of luck'\nexhaust()\nfail(message)\n", LUA_ERRRUN, "out of luck",
+       {"stack traceback:", "\t[C]: in function 'fail'", "\t{path}:3: in main chunk"}},
+      {"running out of memory", "local message = 'out of luck'\nexhaust()\nlocal twice = message .. message\n",
+       LUA_ERRMEM, "not enough memory", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Budget budget;
+    lua_State* L = lua_newstate(Allocate, &budget);
+    lua_checkstack(L, 2 * LUA_MINSTACK);  // room for the handler's call, made while there is memory
+    std::vector<std::string> traceback;
+    lua_pushlightuserdata(L, &traceback);
+    lua_pushcclosure(L, GatherTraceback, 1);
+    lua_register(L, "exhaust", Exhaust);
+    lua_register(L, "fail", Fail);
+    std::string name = std::string("@") + kPath;
+    ASSERT_EQ(luaL_loadbuffer(L, c.source, std::strlen(c.source), name.c_str()), 0);
+    EXPECT_EQ(lua_pcall(L, 0, 0, 1), c.status);
+    EXPECT_STREQ(lua_tostring(L, -1), c.message);
+    EXPECT_EQ(lua_gettop(L), 2);  // the handler, the message
+    EXPECT_EQ(traceback, WithPath(c.traceback));
+    lua_close(L);
+  }
 }
 
 }  // namespace
