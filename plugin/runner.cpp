@@ -55,13 +55,15 @@ std::string ErrorMessage(lua_State* L) {
 // bytes in run errors, 72 in syntax errors); the debug lines name it whole.
 std::string MessageWithPath(const std::string& message, const std::string& path) {
   if (message.compare(0, 3, "...") == 0) {
-    for (std::size_t colon = message.find(':', 4); colon != std::string::npos && colon - 3 < path.size();
+    for (std::size_t colon = message.find(':', 4);
+         colon != std::string::npos && colon - 3 < path.size();
          colon = message.find(':', colon + 1)) {
-      std::size_t tail = colon - 3;
-      if (path.compare(path.size() - tail, tail, message, 3, tail) == 0) return path + message.substr(colon);
+      std::size_t tail = colon - 3;  // the bytes between "..." and this colon
+      if (path.compare(path.size() - tail, tail, message, 3, tail) == 0)
+        return path + message.substr(colon);
     }
   }
-  if (message.find(path) != std::string::npos) return message;  // "PATH:LINE: ...", "cannot open PATH"
+  if (message.find(path) != std::string::npos) return message;  // "PATH:1: ...", "cannot open PATH"
   return path + ": " + message;
 }
 

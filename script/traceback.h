@@ -17,10 +17,9 @@ constexpr int kTracebackLevels = 12;  // at most; a last line tells how many mor
 // (a QZ_ function by its global).
 std::vector<std::string> StackTraceback(lua_State* L, int first);
 
-// A message handler for lua_pcall. It keeps the traceback in the std::vector<std::string>
-// that its
-// upvalue (a light userdata) points to and gives the message back unchanged. It needs
-// no memory from Lua, so a script that used up its memory still gets its stack.
+// A message handler for lua_pcall: keeps the traceback where its upvalue, a light userdata,
+// points (a std::vector<std::string>), and gives the message back unchanged. It needs no
+// memory from Lua, so a script that used up its memory still gets its stack.
 int GatherTraceback(lua_State* L);
 
 }  // namespace qz

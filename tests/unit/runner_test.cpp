@@ -134,7 +134,8 @@ TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
     std::string path = c.source ? Script(c.name, c.source) : folder_ + "/" + c.name;
     ScriptRunner(path, c.handler);
     std::vector<std::string> expected;
-    for (const std::string& line : c.lines) expected.push_back("QZLua: " + WithPath(line, path) + "\n");
+    for (const std::string& line : c.lines)
+      expected.push_back("QZLua: " + WithPath(line, path) + "\n");
     EXPECT_EQ(host->debugOutput, expected);
     ASSERT_EQ(host->boxes.size(), 1u);
     EXPECT_EQ(host->boxes[0].text, WithPath(c.box, path));

@@ -117,7 +117,8 @@ TEST(ScriptingGuide, TheFailingScriptWritesTheDebugLinesShown) {
   const std::string guidePath = "C:\\Program Files\\QZ\\plugins\\QZLuaScripts\\shout.lua";
   std::vector<std::string> written;
   for (std::string line : host->debugOutput) {
-    for (std::size_t p; (p = line.find(path)) != std::string::npos;) line.replace(p, path.size(), guidePath);
+    for (std::size_t p; (p = line.find(path)) != std::string::npos;)
+      line.replace(p, path.size(), guidePath);
     for (std::size_t p; (p = line.find('\t')) != std::string::npos;) line.replace(p, 1, "    ");
     written.push_back(line.substr(0, line.size() - 1));  // without its line break
   }

@@ -34,7 +34,8 @@ bool RunCapturing(lua_State* L, const std::string& source) {
 
 std::vector<std::string> WithPath(std::vector<std::string> lines) {
   for (std::string& line : lines)
-    for (std::size_t at; (at = line.find("{path}")) != std::string::npos;) line.replace(at, 6, kPath);
+    for (std::size_t at; (at = line.find("{path}")) != std::string::npos;)
+      line.replace(at, 6, kPath);
   return lines;
 }
 
@@ -89,8 +90,9 @@ TEST(StackTraceback, ShowsTwelveLevelsAndCountsTheRest) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.depth);
     test::LuaState lua;
-    std::string source = "local function deep(n) if n == 0 then capture() else deep(n - 1) end end\n"
-                         "deep(" + std::to_string(c.depth) + ")\n";
+    std::string source =
+        "local function deep(n) if n == 0 then capture() else deep(n - 1) end end\n"
+        "deep(" + std::to_string(c.depth) + ")\n";
     ASSERT_TRUE(RunCapturing(lua, source)) << lua_tostring(lua, -1);
     ASSERT_EQ(captured.size(), c.depth == 9 ? 13u : 14u);
     EXPECT_EQ(captured.back(), WithPath({c.last})[0]);
@@ -135,8 +137,9 @@ TEST(GatherTraceback, NeedsNoMemoryFromLuaAndIsNotCalledWhenLuaHasNone) {
       {"an error after the memory ran out",
        "local message = 'out of luck'\nexhaust()\nfail(message)\n", LUA_ERRRUN, "out of luck",
        {"stack traceback:", "\t[C]: in function 'fail'", "\t{path}:3: in main chunk"}},
-      {"running out of memory", "local message = 'out of luck'\nexhaust()\nlocal twice = message .. message\n",
-       LUA_ERRMEM, "not enough memory", {}},
+      {"running out of memory",
+       "local message = 'out of luck'\nexhaust()\nlocal twice = message .. message\n", LUA_ERRMEM,
+       "not enough memory", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
