@@ -116,7 +116,9 @@ def zip_name(inputs):
 
 
 def zip_time(epoch):
-    return time.gmtime(max(epoch, 315532800))[:6]  # zip times start in 1980
+    """The time as a zip stores it: from 1980 on, in steps of two seconds."""
+    t = time.gmtime(max(epoch, 315532800))
+    return t[:5] + (t[5] - t[5] % 2,)
 
 
 def write_zip(path, files, epoch):
