@@ -5,7 +5,7 @@
 
 #define QZLUA_NAME "Lua script interface"
 #define QZLUA_VERSION_TEXT "0.86b"
-#define QZLUA_VERSION_NUMBERS 0, 86, 2, 0  // the letter b is the third number
+#define QZLUA_VERSION_NUMBERS 0, 86, 2, 0  // b, the second letter, as the third number
 #define QZLUA_AUTHORS "The QZLua developers"
 #define QZLUA_COPYRIGHT_YEAR "2026"
 

@@ -48,7 +48,9 @@ def read_manifest(inputs):
             if not path.endswith("/*"):
                 entries.append(Entry(path, how, origin))
                 continue
-            files = [name for name in glob.glob(origin) if os.path.isfile(name)]
+            files = glob.glob(origin)
+            if not all(os.path.isfile(name) for name in files):
+                raise ValueError("manifest line %d: %s holds a folder" % (number, origin))
             for name in sorted(files, key=lambda n: os.path.basename(n).encode()):
                 entries.append(Entry(path[:-1] + os.path.basename(name), how, name))
     return entries
@@ -140,7 +142,10 @@ def main():
         sys.exit(__doc__)
     inputs = read_inputs(sys.argv[1])
     out = sys.argv[2]
-    files = [(e.path, content(e)) for e in read_manifest(inputs)]
+    try:
+        files = [(e.path, content(e)) for e in read_manifest(inputs)]
+    except ValueError as error:
+        sys.exit("package: %s" % error)
     os.makedirs(out, exist_ok=True)
     name = zip_name(inputs)
     write_zip(os.path.join(out, name), files, source_date_epoch(inputs["source"]))

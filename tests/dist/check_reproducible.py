@@ -41,18 +41,26 @@ def build_again(source, build):
     return os.path.join(build, "package_inputs.txt")
 
 
+def resource_stamps(directory):
+    yield directory.struct.TimeDateStamp
+    for entry in directory.entries:
+        if hasattr(entry, "directory"):
+            yield from resource_stamps(entry.directory)
+
+
 def stamp_problems(data):
     import pefile  # Debian's python3-pefile
     pe = pefile.PE(data=data)
     stamps = [("PE header", pe.FILE_HEADER.TimeDateStamp)]
-    for name in ("EXPORT", "RESOURCE"):
-        directory = getattr(pe, "DIRECTORY_ENTRY_" + name, None)
-        if directory is not None:
-            stamps.append((name.lower() + " directory", directory.struct.TimeDateStamp))
+    if hasattr(pe, "DIRECTORY_ENTRY_EXPORT"):
+        stamps.append(("export directory", pe.DIRECTORY_ENTRY_EXPORT.struct.TimeDateStamp))
+    if hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        stamps += [("resource directory", t) for t in resource_stamps(pe.DIRECTORY_ENTRY_RESOURCE)]
     return ["%s time stamp 0x%x" % (where, value) for where, value in stamps if value]
 
 
 def path_problems(data, folders):
+    """The folders found in the bytes, as text or UTF-16: what strings would show, and more."""
     problems = []
     for folder in folders:
         for form in {folder, folder.replace("/", "\\")}:
