@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/context.h"
 #include "host/editor.h"
@@ -64,10 +65,9 @@ int QZ_GetEditLine(lua_State* L) {
   int n = lua_gettop(L);
   std::int32_t line = EditorGetSel().line;  // asked even when the script names the line
   if (n >= 1) line = ArgWrappedInteger(L, 1);
-  // Pushed straight from the buffer: the line's length is known, and a full buffer has no zero.
-  char buffer[kLineBufferSize];
-  std::size_t length = EditorGetLine(line, buffer);
-  lua_pushlstring(L, buffer, length);
+  // Pushed straight from the line block: its length is known, and a full buffer has no zero.
+  std::string_view text = EditorGetLine(line);
+  lua_pushlstring(L, text.data(), text.size());
   return 1;
 }
 

@@ -63,8 +63,12 @@ LResult EditorProc(Editor& e, unsigned message, WParam wParam, LParam lParam) {
       std::int32_t line = AsLine(wParam);
       if (line < 0 || line >= static_cast<std::int32_t>(e.lines.size())) return 0;
       const std::string& text = e.lines[line];
-      std::size_t n = std::min(text.size(), qz::kLineBufferSize);  // a full buffer gets no zero
       char* buffer = reinterpret_cast<char*>(lParam);
+      if (e.copiesWholeLine) {
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
+        return static_cast<LResult>(text.size());
+      }
+      std::size_t n = std::min(text.size(), qz::kLineBufferSize);  // a full buffer gets no zero
       std::memcpy(buffer, text.data(), n);
       if (n < qz::kLineBufferSize) buffer[n] = 0;
       return static_cast<LResult>(n);

@@ -49,6 +49,7 @@ struct Editor {
   std::int32_t selectionEndLine = 0, selectionEndColumn = 0;
   LResult replaceResult = 1;  // what REPLACETEXT answers
   LResult commandResult = 1;  // what a known EXECUTECMD answers
+  bool copiesWholeLine = false;  // GETLINE writes all of a long line and its zero, unbounded
   std::vector<std::pair<WParam, LParam>> commands;  // every EXECUTECMD received
   // Models any command but PASTE when set; its result is the command's.
   std::function<LResult(Editor&, WParam, LParam)> onCommand;

@@ -97,6 +97,15 @@ TEST_F(EditorFunctions, GetEditLineOfAFullBufferOrNoLine) {
   EXPECT_EQ(Call("QZ_GetEditLine(-1)"), (Results{"''"}));
 }
 
+TEST_F(EditorFunctions, ALongerLineReadsItsFirstBytesAndReplacesOnlyThose) {
+  editor().copiesWholeLine = true;  // as an editor may: all 40,000 bytes into the buffer
+  const std::string head(kLineBufferSize, 'x'), tail(40000 - kLineBufferSize, 'y');
+  editor().lines[2] = head + tail;
+  EXPECT_EQ(Call("#QZ_GetEditLine(2), QZ_SetEditLine(QZ_GetEditLine(2) .. '!', 2)"),
+            (Results{"16384", "1"}));
+  EXPECT_EQ(editor().lines[2], head + "!" + tail);  // the range ends at column 16384
+}
+
 struct SetLineCase {
   const char* call;
   std::int32_t line;      // the line replaced
