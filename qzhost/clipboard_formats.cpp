@@ -47,10 +47,12 @@ std::string Escaped(const wchar_t* units) {
 
 bool PutBlock(UINT format, const void* bytes, std::size_t size) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (!block) return false;
-  std::memcpy(GlobalLock(block), bytes, size);
-  GlobalUnlock(block);
-  if (SetClipboardData(format, block)) return true;
+  void* to = block ? GlobalLock(block) : nullptr;
+  if (to) {
+    std::memcpy(to, bytes, size);
+    GlobalUnlock(block);
+    if (SetClipboardData(format, block)) return true;
+  }
   GlobalFree(block);
   return false;
 }

@@ -221,7 +221,7 @@ void Host::ClearClipboard() {
 
 std::string Host::ClipboardText() const {
   std::vector<char> bytes = ClipboardBlock();
-  return std::string(bytes.data(), strnlen(bytes.data(), bytes.size()));
+  return bytes.empty() ? std::string() : std::string(bytes.data(), strnlen(bytes.data(), bytes.size()));
 }
 
 std::vector<char> Host::ClipboardBlock(unsigned format) const {
