@@ -60,18 +60,19 @@ def version_problems(data, lua_copyright):
 
 
 def guide_names(markdown_text):
-    """The script functions and the constants (first cells of table rows) that the .md names."""
-    functions = set(re.findall(r"\bQZ_[A-Za-z]+\b", markdown_text))
+    """The script functions and constant tables that the .md names, and the constants (the
+    first cells of its table rows)."""
+    names = set(re.findall(r"\b(QZ_[A-Za-z]+|_QZ[A-Z])\b", markdown_text))
     constants = set(re.findall(r"^\| `([A-Z][A-Z0-9]*)` \|", markdown_text, re.M))
-    return functions, constants
+    return names, constants
 
 
 def html_problems(page, markdown_text):
-    functions, constants = guide_names(markdown_text)
-    if not functions or not constants:
+    names, constants = guide_names(markdown_text)
+    if not names or not constants:
         return ["no QZ_ functions or constant rows found in the .md"]
     text = html.unescape(re.sub(r"<[^>]+>", "", page))
-    problems = ["lacks %s" % f for f in sorted(functions) if not re.search(r"\b%s\b" % f, text)]
+    problems = ["lacks %s" % n for n in sorted(names) if not re.search(r"\b%s\b" % n, text)]
     problems += ["lacks the table cell of %s" % c for c in sorted(constants)
                  if "<td><code>%s</code></td>" % c not in page]
     for link in re.findall(r'(?:src|href)="([^"]*)"', page):
