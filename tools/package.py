@@ -32,28 +32,29 @@ def read_inputs(path):
 
 def read_manifest(inputs):
     """The manifest's entries, each * expanded, with sources as paths on this machine."""
-    source = inputs["source"]
     entries = []
-    with open(os.path.join(source, "dist", "manifest.txt")) as f:
+    with open(os.path.join(inputs["source"], "dist", "manifest.txt")) as f:
         for number, line in enumerate(f, 1):
-            if not line.strip() or line.startswith("#"):
-                continue
-            path, how, origin = line.split()
-            if how not in HOWS:
-                raise ValueError("manifest line %d: unknown kind %r" % (number, how))
-            if how == "program":
-                entries.append(Entry(path, how, inputs[origin]))
-                continue
-            origin = os.path.join(source, origin.replace("{lua}", inputs["lua"]))
-            if not path.endswith("/*"):
-                entries.append(Entry(path, how, origin))
-                continue
-            files = glob.glob(origin)
-            if not all(os.path.isfile(name) for name in files):
-                raise ValueError("manifest line %d: %s holds a folder" % (number, origin))
-            for name in sorted(files, key=lambda n: os.path.basename(n).encode()):
-                entries.append(Entry(path[:-1] + os.path.basename(name), how, name))
+            if line.strip() and not line.startswith("#"):
+                try:
+                    entries += manifest_entries(inputs, *line.split())
+                except (TypeError, ValueError, KeyError) as error:
+                    raise ValueError("manifest line %d: %s" % (number, error))
     return entries
+
+
+def manifest_entries(inputs, path, how, origin):
+    if how not in HOWS:
+        raise ValueError("unknown kind %r" % how)
+    if how == "program":
+        return [Entry(path, how, inputs[origin])]
+    origin = os.path.join(inputs["source"], origin.replace("{lua}", inputs["lua"]))
+    if not path.endswith("/*"):
+        return [Entry(path, how, origin)]
+    files = sorted(glob.glob(origin), key=lambda n: os.path.basename(n).encode())
+    if not all(os.path.isfile(name) for name in files):
+        raise ValueError("%s holds a folder" % origin)
+    return [Entry(path[:-1] + os.path.basename(name), how, name) for name in files]
 
 
 def read_bytes(path):
