@@ -206,8 +206,6 @@ TEST(InstallScriptFunctions, ExtraArgumentsAreNoError) {
   LuaState L;
   InstallScriptFunctions(L);
   host->AddDocument("one line");
-  hostContext.hwndMain = host->main;
-  hostContext.hwndMdiClient = host->mdiClient;
   EXPECT_EQ(RunChunk(L, "QZ_SendMex(0, 0, 0, 1, 2, 3) QZ_ExeCmd(0, 0, 'x', {}) "
                         "QZ_GetEditLine(0, 1, 2) QZ_SetEditLine('one line', 0, 9) "
                         "local c, l = QZ_GetCursorPos(1, 2) QZ_GetClipboard(1) "
