@@ -51,7 +51,7 @@ struct ShownBox {
 // clipboard commands on the fake's clipboard, and what a test needs besides.
 struct Editor {
   qzhost::TextBuffer buffer;
-  // The host of the other kind writes a full buffer with no zero: see LongLine.
+  // Cut, as the stand-in cuts; kFillNoZero plays the host that leaves no zero (see LongLine).
   qzhost::LongLine longLines = qzhost::LongLine::kCut;
   std::optional<LResult> replaceResult;  // when set, what REPLACETEXT answers instead
   std::optional<LResult> commandResult;  // when set, what EXECUTECMD answers instead

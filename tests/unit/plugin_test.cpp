@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <stdexcept>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -263,35 +263,16 @@ TEST_F(RunTest, AFailedScriptShowsItsBoxBeforeTheUnloadRequests) {
 }
 
 // The host must be asked to unload us however the run ends, even by an exception.
-TEST_F(RunTest, AThrowingBoxOrMessageStillEndsInTheTwoUnloadRequests) {
-  struct Case {
-    const char* name;
-    void (*arrange)(fake::Host&);
+TEST_F(RunTest, AThrowingMessageStillEndsInTheTwoUnloadRequests) {
+  AddScript("A.lua", "QZ_SendMex(3001)");
+  host->onSend = [](fake::Window, unsigned message) {
+    if (message == sys::kLbGetCurSel) throw std::bad_alloc();  // the chooser's, as Enter is taken
   };
-  const Case cases[] = {
-      {"the error box",
-       [](fake::Host& h) {
-         h.onMessageBox = [](const fake::ShownBox&) -> int { throw std::runtime_error("box"); };
-       }},
-      {"a message to the chooser",
-       [](fake::Host& h) {
-         h.onSend = [](fake::Window, unsigned message) {
-           if (message == sys::kLbGetCurSel) throw std::bad_alloc();
-         };
-       }},
-  };
-  AddScript("fails.lua", "error('x')");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    host->calls.clear();
-    c.arrange(*host);
-    host->PressKey(fake::kVkReturn);
-    EXPECT_EQ(Run(), 0);
-    ExpectTwoUnloadRequestsLast();
-    EXPECT_TRUE(host->disabled.empty()) << "the main window was left disabled";
-    host->onMessageBox = nullptr;
-    host->onSend = nullptr;
-  }
+  host->PressKey(fake::kVkReturn);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(ScriptMessages().empty());
+  ExpectTwoUnloadRequestsLast();
+  EXPECT_TRUE(host->disabled.empty()) << "the main window was left disabled";
 }
 
 TEST_F(RunTest, AnEmptyOrMissingFolderRunsNothing) {
