@@ -80,8 +80,8 @@ LRESULT OnGetLine(Editor* e, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnReplaceText(HWND window, Editor* e, WPARAM wParam, LPARAM lParam) {
-  int done = e->buffer->ReplaceText(reinterpret_cast<const qz::EditRange*>(wParam),
-                                    reinterpret_cast<const char*>(lParam));
+  int done = e->buffer->ReplaceRange(reinterpret_cast<const qz::EditRange*>(wParam),
+                                     reinterpret_cast<const char*>(lParam));
   Changed(window);
   return done;
 }

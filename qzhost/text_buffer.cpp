@@ -187,7 +187,7 @@ int TextBuffer::GetLine(int line, char* buffer, LongLine longLine) const {
   return CopyLine(line, buffer, qz::kLineBufferSize, longLine);
 }
 
-int TextBuffer::ReplaceText(const qz::EditRange* range, const char* text) {
+int TextBuffer::ReplaceRange(const qz::EditRange* range, const char* text) {
   if (!range) return 0;
   return Replace({range->startLine, range->startColumn}, {range->endLine, range->endColumn},
                  text ? text : "");

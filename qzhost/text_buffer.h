@@ -81,7 +81,7 @@ class TextBuffer {
   // GETLINE into a buffer of kLineBufferSize bytes: as CopyLine.
   int GetLine(int line, char* buffer, LongLine longLine = LongLine::kCut) const;
   // REPLACETEXT: as Replace, a null text as the empty one; 1 when replaced, else 0.
-  int ReplaceText(const qz::EditRange* range, const char* text);
+  int ReplaceRange(const qz::EditRange* range, const char* text);
 
  private:
   Position Clamp(Position p) const;

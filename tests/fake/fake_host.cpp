@@ -39,8 +39,8 @@ LResult EditorProc(Editor& e, unsigned message, WParam wParam, LParam lParam) {
     case qz::GETSEL: return e.buffer.GetSel(reinterpret_cast<qz::EditRange*>(lParam));
     case qz::GETLINE: return e.buffer.GetLine(AsLine(wParam), reinterpret_cast<char*>(lParam), e.longLines);
     case qz::REPLACETEXT: {
-      int done = e.buffer.ReplaceText(reinterpret_cast<const qz::EditRange*>(wParam),
-                                      reinterpret_cast<const char*>(lParam));
+      int done = e.buffer.ReplaceRange(reinterpret_cast<const qz::EditRange*>(wParam),
+                                       reinterpret_cast<const char*>(lParam));
       return e.replaceResult.value_or(done);
     }
     case qz::EXECUTECMD:

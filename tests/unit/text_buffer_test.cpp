@@ -104,7 +104,7 @@ TEST(TextBuffer, GetSelGivesTheCaretAsStartAndTheAnchorAsEnd) {
   EXPECT_EQ(range.startColumn, 3);
 }
 
-TEST(TextBuffer, ReplaceTextClampsTheRangeToTheText) {
+TEST(TextBuffer, ReplaceRangeClampsTheRangeToTheText) {
   struct {
     const char* name;
     qz::EditRange range;
@@ -126,15 +126,15 @@ TEST(TextBuffer, ReplaceTextClampsTheRangeToTheText) {
     SCOPED_TRACE(c.name);
     TextBuffer b;
     b.SetText("zero\r\none\r\ntwo");
-    EXPECT_EQ(b.ReplaceText(&c.range, c.text), c.result);
+    EXPECT_EQ(b.ReplaceRange(&c.range, c.text), c.result);
     EXPECT_EQ(b.Text(), c.after);
     EXPECT_EQ(b.caret().line, c.caret.line);
     EXPECT_EQ(b.caret().column, c.caret.column);
   }
   TextBuffer b;
   qz::EditRange line{0, 0, 0, 16384, 0};
-  EXPECT_EQ(b.ReplaceText(&line, nullptr), 1);  // a null text is the empty one
-  EXPECT_EQ(b.ReplaceText(nullptr, "x"), 0);
+  EXPECT_EQ(b.ReplaceRange(&line, nullptr), 1);  // a null text is the empty one
+  EXPECT_EQ(b.ReplaceRange(nullptr, "x"), 0);
   EXPECT_EQ(b.Text(), "");
 }
 
