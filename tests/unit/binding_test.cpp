@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "host/context.h"
 #include "script/script_functions.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"

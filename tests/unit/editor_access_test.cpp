@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "host/context.h"
 #include "host/edit_range.h"
 #include "host/messages.h"
 #include "tests/fake/fake_host.h"
