@@ -51,7 +51,11 @@ Setting SettingFor(const std::uint8_t* data, std::size_t size) {
 void OpenDocument(fake::Host& host, Setting setting) {
   sys::Window document = host.AddDocument("first line\r\n\tsecond line\r\n\r\nlast");
   host.EditorOf(document).buffer.SetCaret({1, 3});
-  if (setting != Setting::kNoMemoryNoClipboardText) host.PutClipboardText("clip");
+  if (setting != Setting::kNoMemoryNoClipboardText) {
+    host.PutClipboardText("clip");
+    host.AddClipboardData(13, std::string("c\0l\0i\0p\0\0\0", 10));  // its Unicode form
+    host.AddClipboardHandle(2, 0xB17);  // a bitmap: no memory block, so not kept
+  }
   switch (setting) {
     case Setting::kClipboardHeldOpen: host.clipboard.heldOpenBy = host.main; break;
     case Setting::kNoActiveDocument: host.activeChild = 0; break;

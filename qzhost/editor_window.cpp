@@ -10,6 +10,7 @@ namespace qzhost {
 namespace {
 
 const char kClassName[] = "QZHostEditor";
+bool copyWholeLines = false;
 
 struct Editor {
   TextBuffer* buffer;
@@ -76,7 +77,8 @@ LRESULT OnGetSel(HWND, Editor* e, LPARAM lParam) {
 }
 
 LRESULT OnGetLine(Editor* e, WPARAM wParam, LPARAM lParam) {
-  return e->buffer->GetLine(static_cast<int>(wParam), reinterpret_cast<char*>(lParam));
+  LongLine longLine = copyWholeLines ? LongLine::kWhole : LongLine::kCut;
+  return e->buffer->GetLine(static_cast<int>(wParam), reinterpret_cast<char*>(lParam), longLine);
 }
 
 LRESULT OnReplaceText(HWND window, Editor* e, WPARAM wParam, LPARAM lParam) {
@@ -221,6 +223,8 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 }  // namespace
+
+void CopyWholeLines(bool whole) { copyWholeLines = whole; }
 
 bool RegisterEditorClass(HINSTANCE instance) {
   WNDCLASSA wc{};

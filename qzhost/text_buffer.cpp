@@ -80,9 +80,14 @@ Position TextBuffer::SelectionEnd() const { return Before(anchor_, caret_) ? car
 
 int TextBuffer::CopyLine(int line, char* buffer, std::size_t size, LongLine longLine) const {
   if (line < 0 || line >= LineCount() || size == 0) return -1;
+  const std::string& text = lines_[line];
+  if (longLine == LongLine::kWhole) {
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return static_cast<int>(text.size());
+  }
   std::size_t room = longLine == LongLine::kFillNoZero ? size : size - 1;
-  std::size_t n = std::min(lines_[line].size(), room);
-  std::memcpy(buffer, lines_[line].data(), n);
+  std::size_t n = std::min(text.size(), room);
+  std::memcpy(buffer, text.data(), n);
   if (n < size) buffer[n] = '\0';
   return static_cast<int>(n);
 }

@@ -42,11 +42,13 @@ const char* CommandName(unsigned command);  // nullptr for a command the stand-i
 
 // What GETLINE writes for a line that, with its zero, does not fit the buffer. GETLINE
 // carries no size, and the host promises a zero-terminated text, so the default cuts the
-// line: the stand-in does, and the fake does unless a test plays the other host. That host
-// fills the whole buffer and leaves no zero; the plug-in must read all of it and no more.
+// line: the stand-in does, and the fake does unless a test plays another host. Hosts of
+// the other kinds fill the whole buffer and leave no zero, or copy the whole line however
+// long; the plug-in must cope with both.
 enum class LongLine {
   kCut,         // the line's first size - 1 bytes and a zero
   kFillNoZero,  // the line's first size bytes, no zero
+  kWhole,       // the whole line and its zero, past size
 };
 
 class TextBuffer {
@@ -63,8 +65,8 @@ class TextBuffer {
   void SetCaret(Position caret, bool keepAnchor = false);
   void SetSelection(Position caret, Position anchor);
 
-  // Copies the line into buffer, never more than size bytes in all, a longer line as
-  // longLine says. Gives the bytes of text copied, or -1 when there is no such line.
+  // Copies the line into buffer, which holds size bytes, a longer line as longLine says.
+  // Gives the bytes of text copied, or -1 when there is no such line.
   int CopyLine(int line, char* buffer, std::size_t size, LongLine longLine = LongLine::kCut) const;
   // Replaces the range; columns past a line's end mean its end, lines past the last line the
   // end of the text. False when the range starts below the last line. The caret ends behind the new text.

@@ -51,7 +51,8 @@ struct ShownBox {
 // clipboard commands on the fake's clipboard, and what a test needs besides.
 struct Editor {
   qzhost::TextBuffer buffer;
-  // Cut, as the stand-in cuts; kFillNoZero plays the host that leaves no zero (see LongLine).
+  // Cut, as the stand-in cuts by default; the other values play the hosts that leave no
+  // zero or copy a long line whole (see LongLine).
   qzhost::LongLine longLines = qzhost::LongLine::kCut;
   std::optional<LResult> replaceResult;  // when set, what REPLACETEXT answers instead
   std::optional<LResult> commandResult;  // when set, what EXECUTECMD answers instead
@@ -66,7 +67,12 @@ struct MemoryBlock {
 };
 
 struct ClipboardState {
-  sys::GlobalHandle data = 0;  // the CF_TEXT block, owned by the clipboard
+  // Each format with its handle, in the order set, which is the order EnumClipboardFormats
+  // gives. A handle that is not a block of Host::memory stands for a GDI object; 0 for data
+  // its owner never renders.
+  std::vector<std::pair<unsigned, sys::GlobalHandle>> formats;
+  bool Has(unsigned format) const;
+  sys::GlobalHandle Data(unsigned format) const;  // 0 when absent
   bool open = false;
   Window openedWith = ~Window{0};
   Window heldOpenBy = 0;       // another window that holds it open
@@ -108,12 +114,19 @@ class Host {
   // --- clipboard and global memory ---
   ClipboardState clipboard;
   bool failAlloc = false, failLock = false;
+  int allocationsUntilFailure = -1;  // GlobalAlloc fails once this many more were made; -1: never
   std::map<sys::GlobalHandle, MemoryBlock> memory;
-  void PutClipboardText(const std::string& text);  // as another program would
-  bool ClipboardHasText() const { return clipboard.data != 0; }
-  std::string ClipboardText() const;               // up to the first zero byte
-  std::vector<char> ClipboardBlock() const;        // the whole block
-  int LiveBlocksNotOnClipboard() const;            // allocated, not freed, not the clipboard's
+  // As another program would: PutClipboardText empties the clipboard and sets CF_TEXT, the
+  // other two add a format (a block of bytes, or any handle) to what it holds.
+  void PutClipboardText(const std::string& text);
+  void AddClipboardData(unsigned format, const std::string& bytes);
+  void AddClipboardHandle(unsigned format, sys::GlobalHandle handle);
+  void ClearClipboard();
+  bool ClipboardHasText() const { return clipboard.Has(sys::kClipboardText); }
+  std::string ClipboardText() const;  // CF_TEXT up to the first zero byte
+  std::vector<char> ClipboardBlock(unsigned format = sys::kClipboardText) const;  // the whole block
+  std::vector<unsigned> ClipboardFormats() const;  // in order
+  int LiveBlocksNotOnClipboard() const;  // allocated, not freed, not the clipboard's
 
   // --- files ---
   // Folder text as the plug-in forms it (ending in a backslash) -> its entries.

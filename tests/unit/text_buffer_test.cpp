@@ -41,34 +41,34 @@ TEST(TextBuffer, SplitsAtEveryLineBreakAndJoinsWithCrLf) {
   }
 }
 
-TEST(TextBuffer, GetLineCopiesTheLineAndItsZeroOrAsTheOtherHostDoes) {
+TEST(TextBuffer, GetLineCopiesTheLineAndItsZeroOrAsTheOtherHostsDo) {
   const std::size_t kSize = qz::kLineBufferSize;
   struct {
     std::size_t length;
     LongLine longLine;
-    int result;            // the message's answer
-    std::size_t zeroAt;    // kSize: no zero written
+    std::size_t copied;   // the message's answer, the bytes of text written
+    bool zero;            // a zero follows them
   } cases[] = {
-      {0, LongLine::kCut, 0, 0},
-      {5, LongLine::kCut, 5, 5},
-      {kSize - 1, LongLine::kCut, static_cast<int>(kSize - 1), kSize - 1},
-      {kSize, LongLine::kCut, static_cast<int>(kSize - 1), kSize - 1},
-      {kSize + 100, LongLine::kCut, static_cast<int>(kSize - 1), kSize - 1},
-      {kSize - 1, LongLine::kFillNoZero, static_cast<int>(kSize - 1), kSize - 1},
-      {kSize, LongLine::kFillNoZero, static_cast<int>(kSize), kSize},
-      {kSize + 100, LongLine::kFillNoZero, static_cast<int>(kSize), kSize},
+      {0, LongLine::kCut, 0, true},
+      {5, LongLine::kCut, 5, true},
+      {kSize - 1, LongLine::kCut, kSize - 1, true},
+      {kSize, LongLine::kCut, kSize - 1, true},
+      {kSize + 100, LongLine::kCut, kSize - 1, true},
+      {kSize - 1, LongLine::kFillNoZero, kSize - 1, true},
+      {kSize, LongLine::kFillNoZero, kSize, false},
+      {kSize + 100, LongLine::kFillNoZero, kSize, false},
+      {5, LongLine::kWhole, 5, true},
+      {kSize + 100, LongLine::kWhole, kSize + 100, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.length << (c.longLine == LongLine::kCut ? " cut" : " fill"));
+    SCOPED_TRACE(testing::Message() << c.length << " bytes, kind " << static_cast<int>(c.longLine));
     TextBuffer b;
     b.SetText("before\r\n" + std::string(c.length, 'x'));
-    std::vector<char> buffer(kSize + 1, '#');  // one byte past the buffer shows a write there
-    EXPECT_EQ(b.GetLine(1, buffer.data(), c.longLine), c.result);
-    EXPECT_EQ(std::string(buffer.data(), c.result), std::string(c.result, 'x'));
-    if (c.zeroAt < kSize) {
-      EXPECT_EQ(buffer[c.zeroAt], '\0');
-    }
-    EXPECT_EQ(buffer[kSize], '#');
+    std::vector<char> buffer(2 * kSize, '#');  // '#' shows a byte nobody wrote
+    EXPECT_EQ(b.GetLine(1, buffer.data(), c.longLine), static_cast<int>(c.copied));
+    EXPECT_EQ(std::string(buffer.data(), c.copied), std::string(c.copied, 'x'));
+    EXPECT_EQ(buffer[c.copied], c.zero ? '\0' : '#');
+    EXPECT_EQ(buffer[c.copied + 1], '#');
   }
 }
 
