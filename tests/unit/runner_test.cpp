@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
-#include "host/context.h"
 #include "lauxlib.h"
 #include "script/traceback.h"
 #include "tests/fake/fake_host.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace qz {
 namespace {
@@ -41,28 +39,10 @@ TEST(ScriptErrorText, OneTextPerCode) {
 // Runs scripts written to a scratch folder, against the fake host.
 class ScriptRunnerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qzlua-runner-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    hostContext.hwndMain = host->main;
-    hostContext.hwndMdiClient = host->mdiClient;
-  }
-  void TearDown() override {
-    for (const std::string& file : files_) std::remove(file.c_str());
-    std::remove(folder_.c_str());
-  }
-
-  std::string Script(const std::string& name, const std::string& source) {
-    std::string path = folder_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << source;
-    files_.push_back(path);
-    return path;
-  }
+  std::string Script(const std::string& name, const std::string& source) { return folder_.Write(name, source); }
 
   fake::HostGuard host;
-  std::string folder_;
-  std::vector<std::string> files_;
+  test::ScratchFolder folder_;
 };
 
 TEST_F(ScriptRunnerTest, AGoodScriptShowsNoBox) {
@@ -92,6 +72,13 @@ TEST_F(ScriptRunnerTest, AFailedRunShowsItsWarning) {
     EXPECT_EQ(box.style, 0x30u);
     EXPECT_EQ(box.owner, host->main);
   }
+}
+
+TEST_F(ScriptRunnerTest, AMissingFileNamesItsPath) {
+  std::string path = folder_.PathOf("gone.lua");
+  ScriptRunner(path);
+  ASSERT_EQ(host->boxes.size(), 1u);
+  EXPECT_EQ(host->boxes[0].text, "Unable to execute script:\r" + path + "!");
 }
 
 // A handler that fails as soon as it runs.
@@ -131,7 +118,7 @@ TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
     SCOPED_TRACE(c.name);
     host->boxes.clear();
     host->debugOutput.clear();
-    std::string path = c.source ? Script(c.name, c.source) : folder_ + "/" + c.name;
+    std::string path = c.source ? Script(c.name, c.source) : folder_.PathOf(c.name);
     ScriptRunner(path, c.handler);
     std::vector<std::string> expected;
     for (const std::string& line : c.lines)

@@ -4,21 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/context.h"
 #include "lauxlib.h"
 #include "plugin/runner.h"
 #include "script/binding.h"
 #include "script/constants.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace qz {
 namespace {
@@ -104,15 +102,10 @@ TEST(ScriptingGuide, TheFailingScriptWritesTheDebugLinesShown) {
   std::vector<std::string> shown = Block(lines, "text", &at);
   ASSERT_FALSE(shown.empty());
 
-  char folder[] = "/tmp/qzlua-guide-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string path = std::string(folder) + "/shout.lua";
-  std::ofstream(path, std::ios::binary) << source;
+  test::ScratchFolder folder;
+  const std::string path = folder.Write("shout.lua", source);
   fake::HostGuard host;
-  hostContext.hwndMain = host->main;
   ScriptRunner(path);
-  std::remove(path.c_str());
-  std::remove(folder);
 
   const std::string guidePath = "C:\\Program Files\\QZ\\plugins\\QZLuaScripts\\shout.lua";
   std::vector<std::string> written;
