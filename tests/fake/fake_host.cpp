@@ -260,6 +260,8 @@ int MessageBox(Window owner, const char* text, const char* caption, unsigned sty
   return host().onMessageBox ? host().onMessageBox(box) : 1;  // IDOK
 }
 
+void OutputDebugString(const char* text) { host().debugOutput.push_back(text); }
+
 Instance GetModuleHandle(const char* name) { return name ? 0 : host().exeModule; }
 
 std::uint32_t GetModuleFileName(Instance module, char* buffer, std::uint32_t size) {

@@ -103,6 +103,9 @@ class Host {
   std::vector<ShownBox> boxes;
   std::function<int(const ShownBox&)> onMessageBox;  // runs while the box is "shown"
 
+  // --- debug output ---
+  std::vector<std::string> debugOutput;  // every OutputDebugString text, in order
+
   // --- clipboard and global memory ---
   ClipboardState clipboard;
   bool failAlloc = false, failLock = false;
