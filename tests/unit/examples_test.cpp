@@ -19,11 +19,10 @@ namespace {
 
 const std::string kExamples = std::string(QZLUA_SOURCE_DIR) + "/examples/";
 const std::string kEndToEndCases = std::string(QZLUA_SOURCE_DIR) + "/tests/e2e/cases/";
-constexpr sys::WParam kUpperCaseSelection = 125;
+constexpr sys::WParam kUpperCaseSelection = 125, kLineDown = 157, kDocumentStart = 189, kDocumentEnd = 191;
 
 // The editor's upper-case command over the range from the caret to the selection end.
-sys::LResult UpperCaseSelection(fake::Editor& e, sys::WParam command, sys::LParam) {
-  if (command != kUpperCaseSelection) return 0;
+sys::LResult UpperCaseSelection(fake::Editor& e) {
   auto from = std::min(std::pair{e.caretLine, e.caretColumn}, std::pair{e.selectionEndLine, e.selectionEndColumn});
   auto to = std::max(std::pair{e.caretLine, e.caretColumn}, std::pair{e.selectionEndLine, e.selectionEndColumn});
   for (std::int32_t line = from.first; line <= to.first; ++line) {
@@ -33,6 +32,26 @@ sys::LResult UpperCaseSelection(fake::Editor& e, sys::WParam command, sys::LPara
     for (std::size_t i = start; i < end; ++i) text[i] = static_cast<char>(std::toupper(text[i]));
   }
   return 1;
+}
+
+// The caret moves, as the stand-in host's editor makes them: they drop the selection.
+sys::LResult MoveCaret(fake::Editor& e, std::int32_t line, std::int32_t column) {
+  e.caretLine = std::min(line, static_cast<std::int32_t>(e.lines.size()) - 1);
+  e.caretColumn = std::min(column, static_cast<std::int32_t>(e.lines[e.caretLine].size()));
+  e.selectionEndLine = e.caretLine;
+  e.selectionEndColumn = e.caretColumn;
+  return 1;
+}
+
+sys::LResult EditorCommand(fake::Editor& e, sys::WParam command, sys::LParam) {
+  const auto last = static_cast<std::int32_t>(e.lines.size()) - 1;
+  switch (command) {
+    case kUpperCaseSelection: return UpperCaseSelection(e);
+    case kDocumentStart: return MoveCaret(e, 0, 0);
+    case kDocumentEnd: return MoveCaret(e, last, static_cast<std::int32_t>(e.lines[last].size()));
+    case kLineDown: return MoveCaret(e, e.caretLine + 1, e.caretColumn);
+    default: return 0;
+  }
 }
 
 struct ExampleCase {
@@ -57,6 +76,13 @@ const ExampleCase kCases[] = {
      "int MAIN() {\r\n  RETURN 0;\r\n}", nullptr, nullptr},
     {"caret_position.lua", "alpha\r\nbeta", 1, 2, 1, 2, nullptr, "alpha\r\nbeta", nullptr,
      "Line 1, column 2:\r\nbeta"},
+    {"trim_trailing_blanks.lua", "int a;  \r\n\t\r\n  keep\t \r\n", 1, 1, 1, 1, nullptr,
+     "int a;\r\n\r\n  keep\r\n", nullptr, nullptr},
+    {"sort_lines.lua", "pear\r\nApple\r\n\r\napple\r\n", 0, 0, 0, 0, nullptr,
+     "\r\nApple\r\napple\r\npear\r\n", nullptr, nullptr},
+    {"number_lines.lua", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj", 0, 0, 0, 0, nullptr,
+     " 1: a\r\n 2: b\r\n 3: c\r\n 4: d\r\n 5: e\r\n 6: f\r\n 7: g\r\n 8: h\r\n 9: i\r\n10: j",
+     nullptr, nullptr},
 };
 
 TEST(Examples, EachScriptDoesItsJob) {
@@ -69,7 +95,7 @@ TEST(Examples, EachScriptDoesItsJob) {
     editor.caretColumn = c.caretColumn;
     editor.selectionEndLine = c.endLine;
     editor.selectionEndColumn = c.endColumn;
-    editor.onCommand = UpperCaseSelection;
+    editor.onCommand = EditorCommand;
     if (c.clipboardBefore) host->PutClipboardText(c.clipboardBefore);
     hostContext.hwndMain = host->main;
     hostContext.hwndEdit = host->EditorWindowOf(document);
