@@ -5,7 +5,9 @@
 //   - each line or caret function called from a Lua loop against a C++ loop
 //     that sends the same messages with the same zero-filled buffer: the
 //     plug-in's own overhead per call;
-//   - ListScripts per name, for folders of 10, 1,000 and 10,000 names.
+//   - ListScripts per name, for folders of 10, 1,000 and 10,000 names;
+//   - the script loader against Lua's own luaL_loadfile on the same file, and
+//     a run with all four libraries opened against a run with none.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 #include "plugin/runner.h"
 #include "plugin/script_list.h"
 #include "script/binding.h"
+#include "script/script_loader.h"
 #include "tests/fake/fake_host.h"
 
 namespace {
@@ -225,6 +228,64 @@ void ListScripts(benchmark::State& state) {
 }
 BENCHMARK(ListScripts)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
 
+// --- the script loader ----------------------------------------------------
+
+// A script file that removes itself at exit.
+std::string ScriptFile(const std::string& name, const std::string& source) {
+  static std::vector<std::string> made;
+  std::string path = "/tmp/qzlua-bench-" + std::to_string(getpid()) + "-" + name;
+  std::ofstream(path, std::ios::binary) << source;
+  if (made.empty()) std::atexit([] { for (const std::string& p : made) std::remove(p.c_str()); });
+  made.push_back(path);
+  return path;
+}
+
+// Two things timed in turns, as LuaAgainstCpp does; counters: each one's seconds and their ratio.
+template <typename First, typename Second>
+void InTurns(benchmark::State& state, First first, Second second) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration a{}, b{};
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    first();
+    a += Clock::now() - start;
+    start = Clock::now();
+    second();
+    b += Clock::now() - start;
+  }
+  auto n = static_cast<double>(state.iterations());
+  if (n == 0 || b.count() == 0) return;
+  state.counters["first"] = std::chrono::duration<double>(a).count() / n;
+  state.counters["second"] = std::chrono::duration<double>(b).count() / n;
+  state.counters["turns_ratio"] = std::chrono::duration<double>(a) / std::chrono::duration<double>(b);
+}
+
+// A script of 200 ordinary lines, loaded (not run) by ours and by Lua's loader.
+void Load_OursAgainstLuas(benchmark::State& state) {
+  std::string source;
+  for (int i = 0; i < 200; ++i) source += "local x" + std::to_string(i % 150) + " = QZ_GetEditLine(" + std::to_string(i) + ")\n";
+  const std::string path = ScriptFile("load.lua", source);
+  lua_State* L = luaL_newstate();
+  auto load = [&](int (*loader)(lua_State*, const char*)) {
+    if (loader(L, path.c_str())) state.SkipWithError("the script did not load");
+    lua_settop(L, 0);
+  };
+  InTurns(state, [&] { load([](lua_State* L, const char* p) { return qz::LoadScript(L, p); }); },
+          [&] { load(luaL_loadfile); });
+  lua_close(L);
+}
+BENCHMARK(Load_OursAgainstLuas)->Unit(benchmark::kMicrosecond);
+
+// A whole run of an empty script with `#!qzlua base string table math` against one with no line.
+void Run_AllLibrariesAgainstNone(benchmark::State& state) {
+  BenchHost host;
+  const std::string all = ScriptFile("all.lua", "#!qzlua base string table math\n");
+  const std::string none = ScriptFile("none.lua", "\n");
+  InTurns(state, [&] { qz::ScriptRunner(all); host.Forget(); }, [&] { qz::ScriptRunner(none); host.Forget(); });
+  if (!host->boxes.empty()) state.SkipWithError("a script failed");
+}
+BENCHMARK(Run_AllLibrariesAgainstNone)->Unit(benchmark::kMicrosecond);
+
 // --- the ratios ---------------------------------------------------------------
 
 // The console report, keeping each benchmark's real time per iteration.
@@ -242,6 +303,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       times_[name] = run.GetAdjustedRealTime() * UnitsPerNanosecond(run.time_unit);
       auto ratio = run.counters.find("ratio");
       if (ratio != run.counters.end()) ratios_[name] = ratio->second.value;
+      auto turns = run.counters.find("turns_ratio");
+      if (turns != run.counters.end()) turns_[name] = turns->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -255,6 +318,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     Ratio("ListScripts: 1,000 names / 10 names", "ListScripts/1000", "ListScripts/10", "");
     Ratio("ListScripts: 10,000 names / 1,000 names", "ListScripts/10000", "ListScripts/1000", "");
+    Turns("script loader / luaL_loadfile, the same 200 lines", "Load_OursAgainstLuas");
+    Turns("a run with the four libraries / a run with none", "Run_AllLibrariesAgainstNone");
   }
 
  private:
@@ -273,7 +338,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("  %-56s %8.2f%s\n", label, a->second / b->second, note);
   }
 
-  std::map<std::string, double> times_, ratios_;
+  void Turns(const char* label, const std::string& name) const {
+    auto found = turns_.find(name);
+    if (found != turns_.end()) std::printf("  %-56s %8.2f\n", label, found->second);
+  }
+
+  std::map<std::string, double> times_, ratios_, turns_;
   std::set<std::string> medians_;
 };
 
