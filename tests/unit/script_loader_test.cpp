@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/context.h"
 #include "lauxlib.h"
+#include "plugin/runner.h"
 #include "script/binding.h"
 #include "script/constants.h"
 #include "tests/fake/fake_host.h"
@@ -189,6 +191,17 @@ TEST_F(ScriptLoaderTest, APrecompiledChunkIsRefusedWhereverItStarts) {
     EXPECT_TRUE(lua_isnil(*lua_, -1));
   }
   EXPECT_EQ(Run("x = 1 --\x1b"), kRunOk) << "an ESC later is just a byte of the text";
+}
+
+TEST_F(ScriptLoaderTest, RefusalsShowTheSyntaxErrorBox) {
+  hostContext.hwndMain = host->main;
+  for (const std::string& bytes : {std::string("#!qzlua io\nx = 1"), PrecompiledChunk(), kBom + PrecompiledChunk()}) {
+    SCOPED_TRACE(bytes);
+    host->boxes.clear();
+    ScriptRunner(Script(bytes));
+    ASSERT_EQ(host->boxes.size(), 1u);
+    EXPECT_EQ(host->boxes[0].text, "Lua syntax error!");
+  }
 }
 
 TEST_F(ScriptLoaderTest, MessagesGiveThePathAndTheFileLine) {
