@@ -9,12 +9,10 @@
 //   - the script loader against Lua's own luaL_loadfile on the same file, and
 //     a run with all four libraries opened against a run with none.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +27,7 @@
 #include "script/binding.h"
 #include "script/script_loader.h"
 #include "tests/fake/fake_host.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace {
 
@@ -41,11 +40,7 @@ class BenchHost {
  public:
   BenchHost() {
     sys::Window document = host_->AddDocument(std::string("first\r\n") + kLine + "\r\nlast");
-    host_->EditorOf(document).caretLine = 1;
-    host_->EditorOf(document).caretColumn = 4;
-    qz::hostContext.hwndMain = host_->main;
-    qz::hostContext.hwndMdiClient = host_->mdiClient;
-    qz::hostContext.hwndEdit = host_->EditorWindowOf(document);
+    host_->EditorOf(document).buffer.SetCaret({1, 4});
   }
   // The fake records every message; a real host keeps nothing.
   void Forget() { host_->calls.clear(); }
@@ -56,12 +51,8 @@ class BenchHost {
 };
 
 const std::string& EmptyScript() {
-  static const std::string path = [] {
-    std::string p = "/tmp/qzlua-bench-" + std::to_string(getpid()) + ".lua";
-    std::ofstream(p, std::ios::binary).flush();
-    std::atexit([] { std::remove(EmptyScript().c_str()); });
-    return p;
-  }();
+  static const qz::test::ScratchFolder folder;
+  static const std::string path = folder.Write("empty.lua", "");
   return path;
 }
 

@@ -2,15 +2,12 @@
 // document of the fake host; the document and the clipboard are checked afterwards.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <set>
 #include <string>
 
-#include "host/context.h"
 #include "plugin/runner.h"
 #include "tests/fake/fake_host.h"
 
@@ -19,40 +16,6 @@ namespace {
 
 const std::string kExamples = std::string(QZLUA_SOURCE_DIR) + "/examples/";
 const std::string kEndToEndCases = std::string(QZLUA_SOURCE_DIR) + "/tests/e2e/cases/";
-constexpr sys::WParam kUpperCaseSelection = 125, kLineDown = 157, kDocumentStart = 189, kDocumentEnd = 191;
-
-// The editor's upper-case command over the range from the caret to the selection end.
-sys::LResult UpperCaseSelection(fake::Editor& e) {
-  auto from = std::min(std::pair{e.caretLine, e.caretColumn}, std::pair{e.selectionEndLine, e.selectionEndColumn});
-  auto to = std::max(std::pair{e.caretLine, e.caretColumn}, std::pair{e.selectionEndLine, e.selectionEndColumn});
-  for (std::int32_t line = from.first; line <= to.first; ++line) {
-    std::string& text = e.lines[line];
-    std::size_t start = line == from.first ? from.second : 0;
-    std::size_t end = line == to.first ? std::min<std::size_t>(to.second, text.size()) : text.size();
-    for (std::size_t i = start; i < end; ++i) text[i] = static_cast<char>(std::toupper(text[i]));
-  }
-  return 1;
-}
-
-// The caret moves, as the stand-in host's editor makes them: they drop the selection.
-sys::LResult MoveCaret(fake::Editor& e, std::int32_t line, std::int32_t column) {
-  e.caretLine = std::min(line, static_cast<std::int32_t>(e.lines.size()) - 1);
-  e.caretColumn = std::min(column, static_cast<std::int32_t>(e.lines[e.caretLine].size()));
-  e.selectionEndLine = e.caretLine;
-  e.selectionEndColumn = e.caretColumn;
-  return 1;
-}
-
-sys::LResult EditorCommand(fake::Editor& e, sys::WParam command, sys::LParam) {
-  const auto last = static_cast<std::int32_t>(e.lines.size()) - 1;
-  switch (command) {
-    case kUpperCaseSelection: return UpperCaseSelection(e);
-    case kDocumentStart: return MoveCaret(e, 0, 0);
-    case kDocumentEnd: return MoveCaret(e, last, static_cast<std::int32_t>(e.lines[last].size()));
-    case kLineDown: return MoveCaret(e, e.caretLine + 1, e.caretColumn);
-    default: return 0;
-  }
-}
 
 struct ExampleCase {
   const char* file;
@@ -90,25 +53,22 @@ TEST(Examples, EachScriptDoesItsJob) {
     SCOPED_TRACE(c.file);
     fake::HostGuard host;
     fake::Window document = host->AddDocument(c.text);
-    fake::Editor& editor = host->EditorOf(document);
-    editor.caretLine = c.caretLine;
-    editor.caretColumn = c.caretColumn;
-    editor.selectionEndLine = c.endLine;
-    editor.selectionEndColumn = c.endColumn;
-    editor.onCommand = EditorCommand;
+    qzhost::TextBuffer& editor = host->EditorOf(document).buffer;
+    editor.SetSelection({c.caretLine, c.caretColumn}, {c.endLine, c.endColumn});
     if (c.clipboardBefore) host->PutClipboardText(c.clipboardBefore);
-    hostContext.hwndMain = host->main;
-    hostContext.hwndEdit = host->EditorWindowOf(document);
-    hostContext.hwndMdiClient = host->mdiClient;
 
     ScriptRunner(kExamples + c.file);
 
     EXPECT_EQ(editor.Text(), c.textAfter);
     EXPECT_EQ(host->ClipboardHasText(), c.clipboardAfter != nullptr);
-    if (c.clipboardAfter) EXPECT_EQ(host->ClipboardText(), c.clipboardAfter);
+    if (c.clipboardAfter) {
+      EXPECT_EQ(host->ClipboardText(), c.clipboardAfter);
+    }
     ASSERT_EQ(host->boxes.size(), c.box ? 1u : 0u) << "first box: "
                                                   << (host->boxes.empty() ? "" : host->boxes[0].text);
-    if (c.box) EXPECT_EQ(host->boxes[0].text, c.box);
+    if (c.box) {
+      EXPECT_EQ(host->boxes[0].text, c.box);
+    }
   }
 }
 

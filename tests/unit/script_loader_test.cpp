@@ -3,19 +3,17 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "host/context.h"
 #include "lauxlib.h"
 #include "plugin/runner.h"
 #include "script/binding.h"
 #include "script/constants.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace qz {
 namespace {
@@ -44,11 +42,11 @@ TEST(ReadLibraryLine, NamesAfterTheMark) {
     SCOPED_TRACE(c.line);
     std::vector<std::string> names{"left over"};
     EXPECT_EQ(ReadLibraryLine(c.line, &names), c.isLibraryLine);
-    if (c.isLibraryLine) EXPECT_EQ(names, c.names);
+    if (c.isLibraryLine) {
+      EXPECT_EQ(names, c.names);
+    }
   }
 }
-
-// Without base, a failed check calls the missing `error`: a run error all the same.
 
 // A native chunk as luac would write it: refused though Lua itself would take it.
 std::string PrecompiledChunk() {
@@ -67,21 +65,8 @@ const std::string kBom = "\xEF\xBB\xBF";
 
 class ScriptLoaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qzlua-loader-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    for (const std::string& file : files_) std::remove(file.c_str());
-    std::remove(folder_.c_str());
-  }
-
   std::string Script(const std::string& bytes) {
-    std::string path = folder_ + "/script" + std::to_string(files_.size()) + ".lua";
-    std::ofstream(path, std::ios::binary) << bytes;
-    files_.push_back(path);
-    return path;
+    return folder_.Write("script" + std::to_string(++scripts_) + ".lua", bytes);
   }
 
   // Runs the file as the runner does, in a fresh state kept to look at; gives
@@ -107,11 +92,13 @@ class ScriptLoaderTest : public ::testing::Test {
   }
 
   fake::HostGuard host;
+  test::ScratchFolder folder_;
+  int scripts_ = 0;
   std::unique_ptr<LuaState> lua_;
-  std::string folder_, path_, message_;
-  std::vector<std::string> files_;
+  std::string path_, message_;
 };
 
+// Without base, a failed check calls the missing `error`: a run error all the same.
 TEST_F(ScriptLoaderTest, TheLibraryLineOpensWhatItNames) {
   struct {
     const char* source;
@@ -194,7 +181,6 @@ TEST_F(ScriptLoaderTest, APrecompiledChunkIsRefusedWhereverItStarts) {
 }
 
 TEST_F(ScriptLoaderTest, RefusalsShowTheSyntaxErrorBox) {
-  hostContext.hwndMain = host->main;
   for (const std::string& bytes : {std::string("#!qzlua io\nx = 1"), PrecompiledChunk(), kBom + PrecompiledChunk()}) {
     SCOPED_TRACE(bytes);
     host->boxes.clear();
@@ -225,13 +211,14 @@ TEST_F(ScriptLoaderTest, MessagesGiveThePathAndTheFileLine) {
 
 TEST_F(ScriptLoaderTest, AFileThatCannotBeReadIsAFileError) {
   LuaState L;
-  std::string gone = folder_ + "/gone.lua";
+  std::string gone = folder_.PathOf("gone.lua");
   EXPECT_EQ(LoadScript(L, gone), LUA_ERRFILE);
   EXPECT_EQ(std::string(lua_tostring(L, -1)), "cannot open " + gone + ": No such file or directory");
   EXPECT_EQ(lua_gettop(L), 1);
 
-  EXPECT_EQ(LoadScript(L, folder_), LUA_ERRFILE);  // a folder opens but does not read
-  EXPECT_THAT(lua_tostring(L, -1), StartsWith("cannot read " + folder_));
+  std::string folder = folder_.PathOf(".");
+  EXPECT_EQ(LoadScript(L, folder), LUA_ERRFILE);  // a folder opens but does not read
+  EXPECT_THAT(lua_tostring(L, -1), StartsWith("cannot read " + folder));
   EXPECT_EQ(lua_gettop(L), 2);
 }
 

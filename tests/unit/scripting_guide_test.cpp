@@ -10,15 +10,13 @@
 #include <string>
 #include <vector>
 
-#include <cstdio>
-#include <unistd.h>
-
 #include "lauxlib.h"
 #include "script/binding.h"
 #include "script/constants.h"
 #include "script/libraries.h"
 #include "script/script_loader.h"
 #include "tests/unit/lua_fixture.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace qz {
 namespace {
@@ -84,7 +82,7 @@ TEST(ScriptingGuide, HasARowForEachLibrary) {
 // Each example is loaded from a file, as a script is, so that a #!qzlua line counts.
 TEST(ScriptingGuide, LuaExamplesCompile) {
   std::vector<std::string> lines = GuideLines();
-  const std::string path = "/tmp/qzlua-guide-example-" + std::to_string(getpid()) + ".lua";
+  test::ScratchFolder folder;
   int blocks = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] != "```lua") continue;
@@ -92,11 +90,9 @@ TEST(ScriptingGuide, LuaExamplesCompile) {
     while (++i < lines.size() && lines[i] != "```") chunk += lines[i] + "\n";
     ++blocks;
     SCOPED_TRACE(chunk);
-    std::ofstream(path, std::ios::binary) << chunk;
     test::LuaState lua;
-    EXPECT_EQ(LoadScript(lua, path), 0) << lua_tostring(lua, -1);
+    EXPECT_EQ(LoadScript(lua, folder.Write("example.lua", chunk)), 0) << lua_tostring(lua, -1);
   }
-  std::remove(path.c_str());
   EXPECT_GT(blocks, 0) << "no ```lua blocks found";
 }
 
