@@ -50,9 +50,14 @@ class BenchHost {
   fake::HostGuard host_;
 };
 
-const std::string& EmptyScript() {
+// Script files of the benchmarks, removed at exit.
+const qz::test::ScratchFolder& BenchFolder() {
   static const qz::test::ScratchFolder folder;
-  static const std::string path = folder.Write("empty.lua", "");
+  return folder;
+}
+
+const std::string& EmptyScript() {
+  static const std::string path = BenchFolder().Write("empty.lua", "");
   return path;
 }
 
@@ -221,16 +226,6 @@ BENCHMARK(ListScripts)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrose
 
 // --- the script loader ----------------------------------------------------
 
-// A script file that removes itself at exit.
-std::string ScriptFile(const std::string& name, const std::string& source) {
-  static std::vector<std::string> made;
-  std::string path = "/tmp/qzlua-bench-" + std::to_string(getpid()) + "-" + name;
-  std::ofstream(path, std::ios::binary) << source;
-  if (made.empty()) std::atexit([] { for (const std::string& p : made) std::remove(p.c_str()); });
-  made.push_back(path);
-  return path;
-}
-
 // Two things timed in turns, as LuaAgainstCpp does; counters: each one's seconds and their ratio.
 template <typename First, typename Second>
 void InTurns(benchmark::State& state, First first, Second second) {
@@ -255,7 +250,7 @@ void InTurns(benchmark::State& state, First first, Second second) {
 void Load_OursAgainstLuas(benchmark::State& state) {
   std::string source;
   for (int i = 0; i < 200; ++i) source += "local x" + std::to_string(i % 150) + " = QZ_GetEditLine(" + std::to_string(i) + ")\n";
-  const std::string path = ScriptFile("load.lua", source);
+  const std::string path = BenchFolder().Write("load.lua", source);
   lua_State* L = luaL_newstate();
   auto load = [&](int (*loader)(lua_State*, const char*)) {
     if (loader(L, path.c_str())) state.SkipWithError("the script did not load");
@@ -270,8 +265,8 @@ BENCHMARK(Load_OursAgainstLuas)->Unit(benchmark::kMicrosecond);
 // A whole run of an empty script with `#!qzlua base string table math` against one with no line.
 void Run_AllLibrariesAgainstNone(benchmark::State& state) {
   BenchHost host;
-  const std::string all = ScriptFile("all.lua", "#!qzlua base string table math\n");
-  const std::string none = ScriptFile("none.lua", "\n");
+  const std::string all = BenchFolder().Write("all.lua", "#!qzlua base string table math\n");
+  const std::string none = BenchFolder().Write("none.lua", "\n");
   InTurns(state, [&] { qz::ScriptRunner(all); host.Forget(); }, [&] { qz::ScriptRunner(none); host.Forget(); });
   if (!host->boxes.empty()) state.SkipWithError("a script failed");
 }
