@@ -32,11 +32,11 @@ std::size_t EditorGetLine(std::int32_t line, char* buffer) {
   return end ? end - buffer : kLineBufferSize;  // a full buffer without a zero: all of it
 }
 
-std::int32_t EditorReplaceLine(std::int32_t line, const std::string& text) {
+std::int32_t EditorReplaceLine(std::int32_t line, const char* text) {
   EditRange range{line, 0, line, kLineEndColumn, 0};
   sys::LResult result = sys::SendMessage(GetActiveEditor(), REPLACETEXT,
                                          reinterpret_cast<sys::WParam>(&range),
-                                         reinterpret_cast<sys::LParam>(text.c_str()));
+                                         reinterpret_cast<sys::LParam>(text));
   return static_cast<std::int32_t>(result);
 }
 

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "platform/system.h"
 
@@ -21,6 +20,6 @@ Caret EditorGetSel();
 // Reads a line into a caller's buffer of kLineBufferSize bytes; gives the text's length,
 // all of the buffer when the editor filled it without a zero.
 std::size_t EditorGetLine(std::int32_t line, char* buffer);
-std::int32_t EditorReplaceLine(std::int32_t line, const std::string& text);
+std::int32_t EditorReplaceLine(std::int32_t line, const char* text);
 
 }  // namespace qz

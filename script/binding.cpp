@@ -51,6 +51,10 @@ std::string ArgText(lua_State* L, int index) {
   return length ? std::string(text, length) : std::string();
 }
 
+const char* ArgTextInPlace(lua_State* L, int index) {
+  return lua_isstring(L, index) ? lua_tostring(L, index) : "";
+}
+
 std::int32_t NumberToInteger(lua_Number value) {
   lua_Number rounded = std::nearbyint(value);  // the default rounding: nearest, ties to even
   if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return INT32_MIN;  // NaN too

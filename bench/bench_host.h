@@ -1,0 +1,41 @@
+// The fake host the native benchmarks run against: one document, its caret on a
+// line of ordinary length, and text on the clipboard.
+#pragma once
+
+#include <string>
+
+#include "bench/per_call.h"
+#include "host/context.h"
+#include "script/clipboard.h"
+#include "tests/fake/fake_host.h"
+
+namespace bench {
+
+class BenchHost {
+ public:
+  BenchHost() {
+    document_ = host_->AddDocument("");
+    qz::hostContext.hwndMain = host_->main;
+    qz::hostContext.hwndMdiClient = host_->mdiClient;
+    qz::hostContext.hwndEdit = host_->EditorWindowOf(document_);
+    qz::SetClipboardText("held before the script");
+    Forget();
+  }
+  // The fake records every message and keeps every paste; a real host keeps no record,
+  // and a batch should not pay for the growth of the last one.
+  void Forget() {
+    host_->calls.clear();
+    fake::Editor& editor = host_->EditorOf(document_);
+    editor.commands.clear();
+    editor.SetText(std::string("first\r\n") + kLine + "\r\nlast");
+    editor.caretLine = 1;
+    editor.caretColumn = 4;
+  }
+  fake::Host* operator->() { return &*host_; }
+
+ private:
+  fake::HostGuard host_;
+  sys::Window document_ = 0;
+};
+
+}  // namespace bench

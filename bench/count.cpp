@@ -1,0 +1,63 @@
+// The per-call loops and a run's fixed cost for callgrind: each side is counted on its
+// own between two client requests and dumped under its name; bench/count.py runs this
+// under valgrind and prints the instructions per call. Without valgrind it only runs.
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "bench/bench_host.h"
+#include "bench/fixed_cost.h"
+#include "bench/per_call.h"
+#include "plugin/runner.h"
+
+namespace bench {
+namespace {
+
+constexpr int kCalls = 1000;
+constexpr int kRuns = 20;
+
+template <typename Work>
+void Count(const std::string& label, Work work) {
+  work();  // once outside the count: caches and lazily made strings are warm
+  CALLGRIND_TOGGLE_COLLECT;
+  work();
+  CALLGRIND_TOGGLE_COLLECT;
+  CALLGRIND_DUMP_STATS_AT(label.c_str());
+}
+
+int CountAll(const std::string& emptyScript) {
+  BenchHost host;
+  for (const CallCase& c : kCallCases) {
+    CaseSides sides(c);
+    for (int s = 0; s < kSideCount; ++s) {
+      auto side = static_cast<Side>(s);
+      bool ok = true;
+      Count(std::string(c.function) + "|" + kSideNames[side] + "|" + std::to_string(kCalls), [&] {
+        ok = sides.Run(side, kCalls) && ok;
+        host.Forget();
+      });
+      if (!ok) return std::fprintf(stderr, "%s: the Lua loop failed\n", c.function), 1;
+    }
+  }
+  FloorRun floor;
+  Count("run|floor|" + std::to_string(kRuns), [&] {
+    for (int i = 0; i < kRuns; ++i) floor.Run(emptyScript);
+  });
+  Count("run|plug-in|" + std::to_string(kRuns), [&] {
+    for (int i = 0; i < kRuns; ++i) qz::ScriptRunner(emptyScript);
+  });
+  return host->boxes.empty() ? 0 : (std::fprintf(stderr, "the empty script failed\n"), 1);
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  std::string script = argc > 1 ? argv[1] : "qzlua-count-empty.lua";
+  std::ofstream(script, std::ios::binary).flush();
+  int status = bench::CountAll(script);
+  std::remove(script.c_str());
+  return status;
+}
