@@ -6,6 +6,7 @@
 #include "bench/per_call.h"
 #include "bench/wine/probe.h"
 #include "lauxlib.h"
+#include "plugin/script_list.h"
 #include "script/binding.h"
 #include "script/clipboard.h"
 #include "script/constants.h"
@@ -17,6 +18,7 @@ constexpr int kCallsPerBatch = 20;
 constexpr int kBatchesPerRepetition = 10;
 constexpr int kRepetitions = 15;
 constexpr int kSetUpRepetitions = 30;
+const char kProbeScript[] = "probe.lua";  // the folder's only script, which bench/wine/run.py writes
 
 // One line per repetition: microseconds per call of each side, the sides taking turns
 // in rotating order batch by batch.
@@ -42,10 +44,14 @@ void CompareCase(const bench::CallCase& c) {
   }
 }
 
-// The runner's steps one by one, each timed: the state, the constant tables, the
-// functions, loading the file, and running it up to the end of its first call.
-void MeasureSetUp(const std::string& script) {
+// The run's steps after the key, one by one, each timed: the folder's listing, the state,
+// the constant tables, the functions, loading the file, and running it up to the end of
+// its first call.
+void MeasureSetUp(const std::string& folder) {
+  std::string script = folder + kProbeScript;
   for (int r = 0; r < kSetUpRepetitions; ++r) {
+    long long listed = Clock();
+    qz::ScriptList list = qz::ListScripts(folder);
     long long t0 = Clock();
     lua_State* L = luaL_newstate();
     long long t1 = Clock();
@@ -59,20 +65,20 @@ void MeasureSetUp(const std::string& script) {
     long long t5 = Clock();
     lua_close(L);
     long long t6 = Clock();
-    char line[200];
-    std::snprintf(line, sizeof line, "setup state=%.1f tables=%.1f functions=%.1f file=%.1f call=%.1f close=%.1f status=%d",
-                  Microseconds(t0, t1), Microseconds(t1, t2), Microseconds(t2, t3), Microseconds(t3, t4),
-                  Microseconds(t4, t5), Microseconds(t5, t6), ran);
+    char line[220];
+    std::snprintf(line, sizeof line, "setup list=%.1f state=%.1f tables=%.1f functions=%.1f file=%.1f call=%.1f close=%.1f status=%d",
+                  Microseconds(listed, t0), Microseconds(t0, t1), Microseconds(t1, t2), Microseconds(t2, t3), Microseconds(t3, t4),
+                  Microseconds(t4, t5), Microseconds(t5, t6), list.size() == 1 ? ran : -1);
     Report(line);
   }
 }
 
 }  // namespace
 
-void MeasureCalls(const std::string& script) {
+void MeasureCalls(const std::string& folder) {
   RestoreImports();
   qz::SetClipboardText("held before the script");
-  MeasureSetUp(script);
+  MeasureSetUp(folder);
   for (const bench::CallCase& c : bench::kCallCases) CompareCase(c);
   Report("done");
 }

@@ -18,10 +18,11 @@ int NextRunNumber();
 void RestoreImports();
 
 // "calls": the per-call comparison and where a run's set-up goes, in one process.
-void MeasureCalls(const std::string& script);
+void MeasureCalls(const std::string& scriptFolder);
 
-// "latency": this process's runs alternate between the plug-in's run and a control
-// dialog closed the same way, each followed by the same first call to the host.
+// "latency": this process's runs take turns between the plug-in's run, a control dialog
+// closed the same way and the plug-in's chooser alone, each followed by the same first
+// call to the host.
 void LatencyRun(const std::uint32_t* const values[6]);
 
 }  // namespace probe

@@ -27,7 +27,7 @@ int __stdcall QZP_RUNPLUGIN(std::uint32_t* hostArg1, std::uint32_t* hwndMain,
     qz::hostContext.hwndMain = *hwndMain;
     qz::hostContext.hwndEdit = *hwndEdit;
     qz::hostContext.hwndMdiClient = *hwndMdiClient;
-    probe::MeasureCalls(qz::scriptFolder + "probe.lua");
+    probe::MeasureCalls(qz::scriptFolder);
     qz::PostUnloadRequest();
     return 0;
   }

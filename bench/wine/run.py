@@ -6,8 +6,9 @@ Two host processes, each loading the probe in place of QZLua.dll:
      function) in one process, in rotating order over many batches; min, median and max of
      each ratio over the repetitions; then the run's set-up step by step (state, constant
      tables, functions, file, first call);
-  2. latency: runs that alternate between the plug-in's run and a control dialog closed the
-     same way; the host times Enter to the first call reaching it either way.
+  2. latency: runs that take turns between the plug-in's run, a control dialog closed the
+     same way and the plug-in's chooser alone; the host times Enter to the first call
+     reaching it every time.
 
 Usage: bench/wine/run.py BUILD_DIR [--runs N]  (BUILD_DIR: the cross build, e.g. build/win32)"""
 import argparse
@@ -96,11 +97,16 @@ def report_calls(lines):
         print("  %-16s plug-in / minimal binding: %s" % ("", spread(plugin_min)))
     steps = [fields(l) for l in lines if l.startswith("setup ")]
     if steps:
-        names = ["state", "tables", "functions", "file", "call", "close"]
-        medians = {n: statistics.median(float(s[n]) for s in steps) for n in names}
-        print("The run's set-up, step by step (medians of %d, us): %s; up to the first call %.0f us"
+        names = ["state", "tables", "functions", "file", "call"]
+        medians = {n: statistics.median(float(s[n]) for s in steps) for n in names + ["list", "close"]}
+        print("The runner's steps after the chooser, one by one (medians of %d, us): %s; %.0f in all"
               % (len(steps), ", ".join("%s %.0f" % (n, medians[n]) for n in names),
-                 sum(medians[n] for n in names[:5])))
+                 sum(medians[n] for n in names)))
+        print("  (before the chooser is shown, outside the time from Enter: the folder's listing "
+              "%.0f; after the script: close %.0f)" % (medians["list"], medians["close"]))
+        if any(s["status"] != "0" for s in steps):
+            print("  the probe script did not run in every repetition")
+            ok = False
     return ok
 
 
@@ -111,24 +117,27 @@ def report_latency(lines, log):
     if not kinds or len(kinds) != len(times):
         print("Enter to the first call: %d runs but %d figures" % (len(kinds), len(times)))
         return False
-    control = [t for k, t in zip(kinds, times) if k == "control"]
-    plugin = [t for k, t in zip(kinds, times) if k == "plugin"]
-    pairs = [p / c for c, p in zip(control, plugin)]
-    ratio = statistics.median(plugin) / statistics.median(control)
-    print("Enter to the first call, %d runs each, alternating (ms):" % len(plugin))
-    print("  control dialog: %s" % spread(control))
-    print("  plug-in:        %s" % spread(plugin))
+    of = {k: [t for kind, t in zip(kinds, times) if kind == k] for k in ("control", "chooser", "plugin")}
+    median = {k: statistics.median(v) for k, v in of.items()}
+    print("Enter to the first call, %d runs of each kind in turns (ms):" % len(of["plugin"]))
+    for k, what in (("control", "control dialog"), ("chooser", "plug-in's chooser alone"),
+                    ("plugin", "plug-in's run")):
+        print("  %-24s %s" % (what + ":", spread(of[k])))
+    ratio = median["plugin"] / median["control"]
+    pairs = [p / c for c, p in zip(of["control"], of["plugin"])]
     print("  plug-in / control, medians: %.3f (target <= 1.1%s); run by run: %s" % (
         ratio, "" if ratio <= 1.1 else ": missed", spread(pairs)))
-    print("  the plug-in's own part, median difference: %.2f ms" % (
-        statistics.median(plugin) - statistics.median(control)))
+    print("  the plug-in's own part, from the medians: %.2f ms, of which the chooser %.2f ms "
+          "and the runner up to the first call %.2f ms" % (
+              median["plugin"] - median["control"], median["chooser"] - median["control"],
+              median["plugin"] - median["chooser"]))
     return ratio <= 1.1
 
 
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
     p.add_argument("build")
-    p.add_argument("--runs", type=int, default=60, help="latency runs of each kind (default 60)")
+    p.add_argument("--runs", type=int, default=60, help="latency runs of each of the three kinds (default 60)")
     args = p.parse_args()
     host, probe = programs(args.build)
     work = os.path.abspath(os.path.join(args.build, "bench-wine"))
@@ -137,18 +146,19 @@ def main():
     with WineSession(os.path.join(work, "wineprefix")) as session:
         calls = run_host(session, folder, "calls", ["--run"], 600)
         latency = run_host(session, folder, "latency",
-                           ["--runs", str(2 * args.runs), "--latency",
-                            "--do", "chooser", "--do", "key Enter"], 60 + 2 * args.runs)
-    ok = True
+                           ["--runs", str(3 * args.runs), "--latency",
+                            "--do", "chooser", "--do", "key Enter"], 60 + 3 * args.runs)
+    ran = True
     for name, (status, lines, _) in (("calls", calls), ("latency", latency)):
         fails = [l for l in lines if l.startswith("fail")]
         if status != 0 or fails or not lines:
             print("bench-wine: the %s host ended with status %s %s" % (name, status, fails[:3]))
-            ok = False
-    ok = report_calls(calls[1]) and ok
-    ok = report_latency(latency[1], latency[2]) and ok
-    print("bench-wine: %s (logs in %s)" % ("every target met" if ok else "a target missed or a run failed", folder))
-    return 0
+            ran = False
+    met = report_calls(calls[1])
+    met = report_latency(latency[1], latency[2]) and met
+    print("bench-wine: %s (logs in %s)" % ("every target met" if met and ran else
+                                          "a target missed" if ran else "a run FAILED", folder))
+    return 0 if ran else 1
 
 
 if __name__ == "__main__":
