@@ -2,6 +2,7 @@
 // line of ordinary length, and text on the clipboard.
 #pragma once
 
+#include <iterator>
 #include <string>
 
 #include "bench/per_call.h"
@@ -21,10 +22,12 @@ class BenchHost {
     qz::SetClipboardText("held before the script");
     Forget();
   }
-  // The fake records every message and keeps every paste; a real host keeps no record,
-  // and a batch should not pay for the growth of the last one.
+  // The fake records every message, keeps every paste and every freed block; a real host
+  // keeps no record, and a batch should not pay for the growth of the last one.
   void Forget() {
     host_->calls.clear();
+    for (auto block = host_->memory.begin(); block != host_->memory.end();)
+      block = block->second.freed ? host_->memory.erase(block) : std::next(block);
     fake::Editor& editor = host_->EditorOf(document_);
     editor.commands.clear();
     editor.SetText(std::string("first\r\n") + kLine + "\r\nlast");

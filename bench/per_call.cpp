@@ -33,13 +33,14 @@ qz::EditRange Selection() {
   return range;
 }
 
-char lineBuffer[qz::kLineBufferSize];
+// As large as the plug-in's, guard area and all; only the bytes read are zero-filled.
+char lineBlock[qz::kLineBufferSize + qz::kLineGuardSize];
 
 std::size_t ReadCaretLine() {
   std::int32_t line = Selection().startLine;
-  std::memset(lineBuffer, 0, sizeof lineBuffer);
-  sys::SendMessage(Editor(), qz::GETLINE, static_cast<std::uint32_t>(line), reinterpret_cast<sys::LParam>(lineBuffer));
-  return strnlen(lineBuffer, sizeof lineBuffer);
+  std::memset(lineBlock, 0, qz::kLineBufferSize);
+  sys::SendMessage(Editor(), qz::GETLINE, static_cast<std::uint32_t>(line), reinterpret_cast<sys::LParam>(lineBlock));
+  return strnlen(lineBlock, qz::kLineBufferSize);
 }
 
 sys::LResult ReplaceCaretLine(const char* text) {
@@ -53,31 +54,43 @@ sys::LResult SendToMain(std::uint32_t message, std::uint32_t wParam, std::int32_
   return sys::SendMessage(qz::hostContext.hwndMain, message, wParam, lParam);
 }
 
-void PutOnClipboard(const char* text, std::size_t length) {
-  sys::GlobalHandle block = sys::GlobalAlloc(sys::kGmemMoveable | sys::kGmemDdeShare, length + 1);
-  auto* bytes = static_cast<char*>(sys::GlobalLock(block));
-  std::memcpy(bytes, text, length);
-  bytes[length] = 0;
+constexpr unsigned kBlockFlags = sys::kGmemMoveable | sys::kGmemDdeShare;
+
+sys::GlobalHandle BlockWith(const void* bytes, std::size_t size) {
+  sys::GlobalHandle block = sys::GlobalAlloc(kBlockFlags, size);
+  std::memcpy(sys::GlobalLock(block), bytes, size);
   sys::GlobalUnlock(block);
-  sys::OpenClipboard(0);
-  sys::EmptyClipboard();
-  sys::SetClipboardData(sys::kClipboardText, block);
-  sys::CloseClipboard();
+  return block;
 }
 
-// The clipboard is saved, takes the text, is pasted and gets its text back.
+// The clipboard is copied format by format, takes the text, is pasted and gets every
+// format back. The benchmarks' clipboard holds memory formats only, so all are copied.
 void TypeByClipboard(const char* text, std::size_t length) {
-  std::string saved;
-  sys::IsClipboardFormatAvailable(sys::kClipboardText);
+  struct Saved {
+    unsigned format;
+    sys::GlobalHandle block;
+  } saved[32];
+  int count = 0;
   sys::OpenClipboard(0);
-  sys::GlobalHandle data = sys::GetClipboardData(sys::kClipboardText);
-  const auto* held = static_cast<const char*>(sys::GlobalLock(data));
-  saved.assign(held, strnlen(held, sys::GlobalSize(data)));
-  sys::GlobalUnlock(data);
+  for (unsigned format = sys::EnumClipboardFormats(0); format && count < 32;
+       format = sys::EnumClipboardFormats(format)) {
+    sys::GlobalHandle data = sys::GetClipboardData(format);
+    std::size_t size = sys::GlobalSize(data);
+    const void* bytes = sys::GlobalLock(data);
+    saved[count++] = {format, BlockWith(bytes, size)};
+    sys::GlobalUnlock(data);
+  }
   sys::CloseClipboard();
-  PutOnClipboard(text, length);
+  sys::GlobalHandle typed = BlockWith(text, length + 1);  // its zero too
+  sys::OpenClipboard(0);
+  sys::EmptyClipboard();
+  sys::SetClipboardData(sys::kClipboardText, typed);
+  sys::CloseClipboard();
   sys::SendMessage(qz::hostContext.hwndEdit, qz::EXECUTECMD, qz::PASTE, 0);
-  PutOnClipboard(saved.data(), saved.size());
+  sys::OpenClipboard(0);
+  sys::EmptyClipboard();
+  for (int i = 0; i < count; ++i) sys::SetClipboardData(saved[i].format, saved[i].block);
+  sys::CloseClipboard();
 }
 
 // --- the C++ loop's bodies ----------------------------------------------------
@@ -111,7 +124,7 @@ int MinimalGetCursorPos(lua_State* L) {
 
 int MinimalGetEditLine(lua_State* L) {
   std::size_t length = ReadCaretLine();
-  lua_pushlstring(L, lineBuffer, length);
+  lua_pushlstring(L, lineBlock, length);
   return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "qzhost/editor_window.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "host/edit_range.h"
@@ -10,6 +11,7 @@ namespace qzhost {
 namespace {
 
 const char kClassName[] = "QZHostEditor";
+bool copyWholeLines = false;
 
 struct Editor {
   TextBuffer* buffer;
@@ -85,7 +87,8 @@ LRESULT OnGetSel(HWND, Editor* e, LPARAM lParam) {
 LRESULT OnGetLine(Editor* e, WPARAM wParam, LPARAM lParam) {
   char* buffer = reinterpret_cast<char*>(lParam);
   if (!buffer) return -1;
-  return e->buffer->CopyLine(static_cast<int>(wParam), buffer, qz::kLineBufferSize);
+  std::size_t size = copyWholeLines ? SIZE_MAX : qz::kLineBufferSize;
+  return e->buffer->CopyLine(static_cast<int>(wParam), buffer, size);
 }
 
 LRESULT OnReplaceText(HWND window, Editor* e, WPARAM wParam, LPARAM lParam) {
@@ -233,6 +236,8 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 }  // namespace
+
+void CopyWholeLines(bool whole) { copyWholeLines = whole; }
 
 bool RegisterEditorClass(HINSTANCE instance) {
   WNDCLASSA wc{};

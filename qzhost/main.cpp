@@ -6,6 +6,8 @@
 #include <string>
 
 #include "qzhost/automation.h"
+#include "qzhost/clipboard_formats.h"
+#include "qzhost/editor_window.h"
 #include "qzhost/log.h"
 #include "qzhost/main_window.h"
 #include "qzhost/measure.h"
@@ -33,7 +35,7 @@ DWORD WINAPI Watchdog(void* seconds) {
 }
 
 void PrepareClipboard(const Options& o) {
-  if (!o.setClipboard && !o.emptyClipboard) return;
+  if (!o.setClipboard && !o.emptyClipboard && !WantsClipboardFormats(o)) return;
   if (!OpenClipboard(nullptr)) return;
   EmptyClipboard();
   if (o.setClipboard) {
@@ -45,6 +47,7 @@ void PrepareClipboard(const Options& o) {
       if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
     }
   }
+  PutClipboardFormats(o);
   CloseClipboard();
 }
 
@@ -86,6 +89,7 @@ int Run(HINSTANCE instance) {
     CreateThread(nullptr, 0, Watchdog, reinterpret_cast<void*>(static_cast<UINT_PTR>(o.timeoutSeconds)), 0, nullptr);
   Log("host start plugin=" + Quote(o.pluginPath));
   PrepareClipboard(o);
+  CopyWholeLines(o.getLineWhole);
   for (const std::string& p : o.hide) AddAttribute(p, FILE_ATTRIBUTE_HIDDEN);
   for (const std::string& p : o.system) AddAttribute(p, FILE_ATTRIBUTE_SYSTEM);
   if (!CreateHostWindows(instance, o)) {

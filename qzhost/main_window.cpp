@@ -9,6 +9,7 @@
 
 #include "host/messages.h"
 #include "qzhost/automation.h"
+#include "qzhost/clipboard_formats.h"
 #include "qzhost/editor_window.h"
 #include "qzhost/log.h"
 #include "qzhost/measure.h"
@@ -195,6 +196,7 @@ void OnFinish() {
   if (options->memoryReport) LogMemory("end runs=" + Dec(runsStarted));
   LogDocuments("after");
   LogClipboard();
+  LogClipboardFormats(*options);
   Log("host exit " + Dec(Failure()));
   DestroyWindow(mainWindow);
 }
