@@ -6,7 +6,6 @@
 #include <string>
 
 #include "bench/per_call.h"
-#include "host/context.h"
 #include "script/clipboard.h"
 #include "tests/fake/fake_host.h"
 
@@ -15,10 +14,7 @@ namespace bench {
 class BenchHost {
  public:
   BenchHost() {
-    document_ = host_->AddDocument("");
-    qz::hostContext.hwndMain = host_->main;
-    qz::hostContext.hwndMdiClient = host_->mdiClient;
-    qz::hostContext.hwndEdit = host_->EditorWindowOf(document_);
+    document_ = host_->AddDocument("");  // the guard makes it the run's editor
     qz::SetClipboardText("held before the script");
     Forget();
   }
@@ -30,9 +26,8 @@ class BenchHost {
       block = block->second.freed ? host_->memory.erase(block) : std::next(block);
     fake::Editor& editor = host_->EditorOf(document_);
     editor.commands.clear();
-    editor.SetText(std::string("first\r\n") + kLine + "\r\nlast");
-    editor.caretLine = 1;
-    editor.caretColumn = 4;
+    editor.buffer.SetText(std::string("first\r\n") + kLine + "\r\nlast");
+    editor.buffer.SetCaret({1, 4});
   }
   fake::Host* operator->() { return &*host_; }
 

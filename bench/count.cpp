@@ -5,7 +5,6 @@
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "bench/fixed_cost.h"
 #include "bench/per_call.h"
 #include "plugin/runner.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace bench {
 namespace {
@@ -81,10 +81,7 @@ int CountAll(const std::string& emptyScript) {
 }  // namespace
 }  // namespace bench
 
-int main(int argc, char** argv) {
-  std::string script = argc > 1 ? argv[1] : "qzlua-count-empty.lua";
-  std::ofstream(script, std::ios::binary).flush();
-  int status = bench::CountAll(script);
-  std::remove(script.c_str());
-  return status;
+int main() {
+  qz::test::ScratchFolder folder;
+  return bench::CountAll(folder.Write("empty.lua", ""));
 }

@@ -46,8 +46,7 @@ def main():
     try:
         status = subprocess.run(
             ["valgrind", "--tool=callgrind", "--collect-atstart=no", "--dump-instr=no",
-             "--callgrind-out-file=" + os.path.join(folder, "callgrind.out"), program,
-             os.path.join(folder, "empty.lua")],
+             "--callgrind-out-file=" + os.path.join(folder, "callgrind.out"), program],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
         counts = dumps(folder)
     finally:

@@ -3,30 +3,22 @@
 // the same with bare Lua calls: a state, the same three chunk texts, nine registrations,
 // the file, close. The two take turns in each iteration.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "bench/bench_host.h"
 #include "bench/fixed_cost.h"
 #include "lauxlib.h"
 #include "plugin/runner.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace bench {
 namespace {
 
 const std::string& EmptyScript() {
-  static const std::string path = [] {
-    std::string p = "/tmp/qzlua-bench-" + std::to_string(getpid()) + ".lua";
-    std::ofstream(p, std::ios::binary).flush();
-    std::atexit([] { std::remove(EmptyScript().c_str()); });
-    return p;
-  }();
+  static const qz::test::ScratchFolder folder;
+  static const std::string path = folder.Write("empty.lua", "");
   return path;
 }
 

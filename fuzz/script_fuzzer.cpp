@@ -11,7 +11,6 @@
 #include <string>
 
 #include "fuzz/lua_budget.h"
-#include "host/context.h"
 #include "plugin/runner.h"
 #include "tests/fake/fake_host.h"
 
@@ -51,11 +50,7 @@ Setting SettingFor(const std::uint8_t* data, std::size_t size) {
 
 void OpenDocument(fake::Host& host, Setting setting) {
   sys::Window document = host.AddDocument("first line\r\n\tsecond line\r\n\r\nlast");
-  host.EditorOf(document).caretLine = 1;
-  host.EditorOf(document).caretColumn = 3;
-  qz::hostContext.hwndMain = host.main;
-  qz::hostContext.hwndMdiClient = host.mdiClient;
-  qz::hostContext.hwndEdit = host.EditorWindowOf(document);
+  host.EditorOf(document).buffer.SetCaret({1, 3});
   if (setting != Setting::kNoMemoryNoClipboardText) {
     host.PutClipboardText("clip");
     host.AddClipboardData(13, std::string("c\0l\0i\0p\0\0\0", 10));  // its Unicode form
