@@ -1,6 +1,7 @@
 // Arbitrary and mutated Lua source run by the ScriptRunner against the fake
 // host, with a document open so that all nine functions reach it, or with the
-// clipboard held open, no active document or no memory to be had. No crash,
+// clipboard held open, no active document or no memory to be had. Precompiled
+// chunks are fed too: the loader must refuse them wherever they start. No crash,
 // no leak, the state closed, the clipboard never left open, no block lost.
 #include <unistd.h>
 
@@ -21,17 +22,6 @@ namespace {
 const std::string& ScriptPath() {
   static const std::string path = "/dev/shm/qzlua-fuzz-" + std::to_string(getpid()) + ".lua";
   return path;
-}
-
-// Lua 5.1 does not verify bytecode, so a precompiled chunk may do anything; the
-// loader takes a file as precompiled when it starts, or its '#' line is followed, by ESC.
-bool IsPrecompiled(const std::uint8_t* data, std::size_t size) {
-  std::size_t first = 0;
-  if (size > 0 && data[0] == '#') {
-    while (first < size && data[first] != '\n') ++first;
-    ++first;
-  }
-  return first < size && data[first] == 27;
 }
 
 void Fail(const char* what) {
@@ -67,7 +57,6 @@ void OpenDocument(fake::Host& host, Setting setting) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (IsPrecompiled(data, size)) return 0;
   {
     std::ofstream file(ScriptPath(), std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -39,6 +39,13 @@ const ExampleCase kCases[] = {
      "int MAIN() {\r\n  RETURN 0;\r\n}", nullptr, nullptr},
     {"caret_position.lua", "alpha\r\nbeta", 1, 2, 1, 2, nullptr, "alpha\r\nbeta", nullptr,
      "Line 1, column 2:\r\nbeta"},
+    {"trim_trailing_blanks.lua", "int a;  \r\n\t\r\n  keep\t \r\n", 1, 1, 1, 1, nullptr,
+     "int a;\r\n\r\n  keep\r\n", nullptr, nullptr},
+    {"sort_lines.lua", "pear\r\nApple\r\n\r\napple\r\n", 0, 0, 0, 0, nullptr,
+     "\r\nApple\r\napple\r\npear\r\n", nullptr, nullptr},
+    {"number_lines.lua", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj", 0, 0, 0, 0, nullptr,
+     " 1: a\r\n 2: b\r\n 3: c\r\n 4: d\r\n 5: e\r\n 6: f\r\n 7: g\r\n 8: h\r\n 9: i\r\n10: j",
+     nullptr, nullptr},
 };
 
 TEST(Examples, EachScriptDoesItsJob) {

@@ -111,6 +111,13 @@ TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
         "\t{path}:1: in main chunk"}},
       {"gone.lua", nullptr, GatherTraceback, "Unable to execute script:\r{path}!",
        {"cannot open {path}: No such file or directory"}},
+      {"library.lua", "#!qzlua base strings\n", GatherTraceback, "Lua syntax error!",
+       {"{path}:1: unknown library 'strings' on the #!qzlua line (known: base string table math)"}},
+      {"library_error.lua",
+       "#!qzlua base\nlocal function check(ok)\n  assert(ok, 'not ok')\nend\ncheck(false)\n",
+       GatherTraceback, "Lua runtime error!",
+       {"{path}:3: not ok", "stack traceback:", "\t[C]: in function 'assert'",
+        "\t{path}:3: in function 'check'", "\t{path}:5: in main chunk"}},
       {"handler.lua", "x = nil + 1", FailingHandler, "Lua internal error!",
        {"{path}: error in error handling"}},
   };

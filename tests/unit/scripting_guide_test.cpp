@@ -1,5 +1,6 @@
 // docs/scripting.md against the code: its constant tables are ConstantData,
-// it has a section for every script function, its Lua examples compile, and its
+// it has a section for every script function and a row for every library, its
+// Lua examples compile as scripts do, with the libraries they ask for, and its
 // failing script writes the debug lines it shows.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include "plugin/runner.h"
 #include "script/binding.h"
 #include "script/constants.h"
+#include "script/libraries.h"
+#include "script/script_loader.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
 #include "tests/unit/scratch_folder.h"
@@ -66,9 +69,23 @@ TEST(ScriptingGuide, HasASectionForEachScriptFunction) {
   }
 }
 
+TEST(ScriptingGuide, HasARowForEachLibrary) {
+  std::vector<std::string> lines = GuideLines();
+  std::string documented;
+  const std::regex row("^\\| `([a-z]+)` \\| .*");
+  bool inSection = false;
+  for (const std::string& line : lines) {
+    std::smatch m;
+    if (line.rfind("## ", 0) == 0) inSection = line == "## Lua's own libraries: `#!qzlua`";
+    if (inSection && std::regex_match(line, m, row)) documented += (documented.empty() ? "" : " ") + m[1].str();
+  }
+  EXPECT_EQ(documented, ScriptLibraryNames());
+}
+
+// Each example is loaded from a file, as a script is, so that a #!qzlua line counts.
 TEST(ScriptingGuide, LuaExamplesCompile) {
   std::vector<std::string> lines = GuideLines();
-  test::LuaState lua;
+  test::ScratchFolder folder;
   int blocks = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] != "```lua") continue;
@@ -76,8 +93,8 @@ TEST(ScriptingGuide, LuaExamplesCompile) {
     while (++i < lines.size() && lines[i] != "```") chunk += lines[i] + "\n";
     ++blocks;
     SCOPED_TRACE(chunk);
-    EXPECT_EQ(luaL_loadbuffer(lua, chunk.c_str(), chunk.size(), "example"), 0) << lua_tostring(lua, -1);
-    lua_settop(lua, 0);
+    test::LuaState lua;
+    EXPECT_EQ(LoadScript(lua, folder.Write("example.lua", chunk)), 0) << lua_tostring(lua, -1);
   }
   EXPECT_GT(blocks, 0) << "no ```lua blocks found";
 }
