@@ -1,4 +1,4 @@
-#include "qzhost/editor_window.h"
+#include "standin/editor_window.h"
 
 #include <algorithm>
 #include <string>

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "qzhost/options.h"
-#include "qzhost/text_buffer.h"
+#include "standin/options.h"
+#include "standin/text_buffer.h"
 
 namespace qzhost {
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "qzhost/automation.h"
-#include "qzhost/log.h"
-#include "qzhost/main_window.h"
-#include "qzhost/measure.h"
-#include "qzhost/options.h"
-#include "qzhost/plugin_host.h"
+#include "standin/automation.h"
+#include "standin/log.h"
+#include "standin/main_window.h"
+#include "standin/measure.h"
+#include "standin/options.h"
+#include "standin/plugin_host.h"
 
 namespace qzhost {
 namespace {

@@ -1,4 +1,4 @@
-#include "qzhost/main_window.h"
+#include "standin/main_window.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "host/messages.h"
-#include "qzhost/automation.h"
-#include "qzhost/editor_window.h"
-#include "qzhost/log.h"
-#include "qzhost/measure.h"
-#include "qzhost/plugin_host.h"
+#include "standin/automation.h"
+#include "standin/editor_window.h"
+#include "standin/log.h"
+#include "standin/measure.h"
+#include "standin/plugin_host.h"
 
 namespace qzhost {
 namespace {

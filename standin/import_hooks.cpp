@@ -1,4 +1,4 @@
-#include "qzhost/import_hooks.h"
+#include "standin/import_hooks.h"
 
 #include <cstring>
 #include <map>
@@ -6,10 +6,10 @@
 
 #include "host/edit_range.h"
 #include "host/messages.h"
-#include "qzhost/log.h"
-#include "qzhost/main_window.h"
-#include "qzhost/measure.h"
-#include "qzhost/text_buffer.h"
+#include "standin/log.h"
+#include "standin/main_window.h"
+#include "standin/measure.h"
+#include "standin/text_buffer.h"
 
 namespace qzhost {
 namespace {

@@ -1,13 +1,13 @@
-#include "qzhost/automation.h"
+#include "standin/automation.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <set>
 #include <sstream>
 
-#include "qzhost/log.h"
-#include "qzhost/measure.h"
-#include "qzhost/plugin_host.h"
+#include "standin/log.h"
+#include "standin/measure.h"
+#include "standin/plugin_host.h"
 
 namespace qzhost {
 namespace {

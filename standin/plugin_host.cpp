@@ -1,12 +1,12 @@
-#include "qzhost/plugin_host.h"
+#include "standin/plugin_host.h"
 
 #include <oleauto.h>
 
 #include <cstdint>
 
-#include "qzhost/import_hooks.h"
-#include "qzhost/log.h"
-#include "qzhost/stack_call.h"
+#include "standin/import_hooks.h"
+#include "standin/log.h"
+#include "standin/stack_call.h"
 
 namespace qzhost {
 namespace {

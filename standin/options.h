@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "qzhost/text_buffer.h"
+#include "standin/text_buffer.h"
 
 namespace qzhost {
 

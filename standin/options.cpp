@@ -1,4 +1,4 @@
-#include "qzhost/options.h"
+#include "standin/options.h"
 
 #include <windows.h>
 #include <shellapi.h>
