@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <set>
-#include <sstream>
 
 #include "standin/log.h"
 #include "standin/measure.h"
@@ -16,22 +15,25 @@ const char kChooserCaption[] = "Choose Lua script";
 constexpr DWORD kWindowWaitMs = 5000;
 constexpr DWORD kPollMs = 20;
 
-std::vector<std::string> actions;
-int runs = 1;
-DWORD guiThread;
-HANDLE thread;
-volatile LONG runsEnded = 0;
-LONG run = 0;  // the run whose windows the actions answer now, from 0
-HWND current;
-std::set<HWND> answeredBoxes;
+// A window that never comes ends the host: nobody is there to answer it.
+[[noreturn]] void GiveUp(const std::string& why) { FailAndExit(kStatusTimeout, why); }
 
-[[noreturn]] void GiveUp(const std::string& why) {
-  Fail(kStatusTimeout, why);
-  Log("host exit " + Dec(kStatusTimeout));
-  CloseLog();
-  TerminateProcess(GetCurrentProcess(), kStatusTimeout);
-  for (;;) Sleep(1000);
-}
+// Set before the action thread starts; read by it.
+struct Plan {
+  std::vector<std::string> actions;
+  int runs = 1;
+  DWORD guiThread = 0;
+  HANDLE thread = nullptr;
+} plan;
+
+// The action thread's own.
+struct Answering {
+  LONG run = 0;            // the run whose windows the actions answer now, from 0
+  HWND current = nullptr;  // the window waited for last
+  std::set<HWND> boxes;    // answered in this run
+} answering;
+
+volatile LONG runsEnded = 0;  // counted by the host's thread
 
 std::string ClassOf(HWND w) {
   char name[64] = {};
@@ -48,7 +50,7 @@ std::string TextOf(HWND w) {
 bool IsChooser(HWND w) { return TextOf(w) == kChooserCaption; }
 
 bool IsBox(HWND w) {
-  if (ClassOf(w) != "#32770" || IsChooser(w) || answeredBoxes.count(w)) return false;
+  if (ClassOf(w) != "#32770" || IsChooser(w) || answering.boxes.count(w)) return false;
   return GetDlgItem(w, 0xFFFF) || GetDlgItem(w, 100);  // the text's static (100 under wine)
 }
 
@@ -59,7 +61,7 @@ struct Search {
 
 BOOL CALLBACK Visit(HWND w, LPARAM lParam) {
   auto* s = reinterpret_cast<Search*>(lParam);
-  if (GetWindowThreadProcessId(w, nullptr) == guiThread && IsWindowVisible(w) && s->match(w)) {
+  if (GetWindowThreadProcessId(w, nullptr) == plan.guiThread && IsWindowVisible(w) && s->match(w)) {
     s->found = w;
     return FALSE;
   }
@@ -68,7 +70,7 @@ BOOL CALLBACK Visit(HWND w, LPARAM lParam) {
 
 HWND WaitForWindow(bool (*match)(HWND), const char* what) {
   for (DWORD waited = 0;; waited += kPollMs) {
-    bool last = runsEnded > run;  // read before the look, so the run's windows are all seen
+    bool last = runsEnded > answering.run;  // read before the look, so the run's windows are all seen
     Search s{match, nullptr};
     EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
     if (s.found) return s.found;
@@ -79,15 +81,16 @@ HWND WaitForWindow(bool (*match)(HWND), const char* what) {
 }
 
 HWND Focused() {
+  HWND window = answering.current;
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   for (int i = 0; i < 50; ++i, Sleep(kPollMs)) {
     // With no window waited for yet, the keys go to the host's own focus (the editor).
-    if (GetGUIThreadInfo(guiThread, &info) && info.hwndFocus &&
-        (!current || info.hwndFocus == current || IsChild(current, info.hwndFocus)))
+    if (GetGUIThreadInfo(plan.guiThread, &info) && info.hwndFocus &&
+        (!window || info.hwndFocus == window || IsChild(window, info.hwndFocus)))
       return info.hwndFocus;
   }
-  return current;  // nothing in the window has the focus: the window gets the keys
+  return window;  // nothing in the window has the focus: the window gets the keys
 }
 
 struct Key {
@@ -115,22 +118,24 @@ UINT KeyCode(const std::string& name) {
 // Posted key strokes queue up behind each other, but the characters that TranslateMessage
 // makes from them are posted behind whatever is queued then. So each stroke waits until the
 // host's thread has taken a marker from its queue, twice: then its character is handled too.
-UINT drainMessage;
-HANDLE drained;
-HHOOK queueHook;
+struct KeyQueue {
+  UINT drainMessage = 0;
+  HANDLE drained = nullptr;
+  HHOOK hook = nullptr;
+} keys;
 
 LRESULT CALLBACK WatchQueue(int code, WPARAM removed, LPARAM lParam) {
   const MSG* m = reinterpret_cast<const MSG*>(lParam);
-  if (code == HC_ACTION && removed == PM_REMOVE && !m->hwnd && m->message == drainMessage)
-    SetEvent(drained);
-  return CallNextHookEx(queueHook, code, removed, lParam);
+  if (code == HC_ACTION && removed == PM_REMOVE && !m->hwnd && m->message == keys.drainMessage)
+    SetEvent(keys.drained);
+  return CallNextHookEx(keys.hook, code, removed, lParam);
 }
 
 void Drain() {
   for (int i = 0; i < 2; ++i) {
-    ResetEvent(drained);
-    PostThreadMessageA(guiThread, drainMessage, 0, 0);
-    WaitForSingleObject(drained, kWindowWaitMs);
+    ResetEvent(keys.drained);
+    PostThreadMessageA(plan.guiThread, keys.drainMessage, 0, 0);
+    WaitForSingleObject(keys.drained, kWindowWaitMs);
   }
 }
 
@@ -148,7 +153,7 @@ void PressKey(const std::string& stroke) {
 }
 
 HWND FindButton(const std::string& text) {
-  for (HWND c = GetWindow(current, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+  for (HWND c = GetWindow(answering.current, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     std::string label = TextOf(c);
     std::string plain;
     for (char ch : label)
@@ -176,7 +181,7 @@ void Click(const std::string& text) {
 }
 
 void DoubleClickEntry(int index) {
-  HWND list = GetDlgItem(current, 100);
+  HWND list = GetDlgItem(answering.current, 100);
   RECT r{};
   if (!list || SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r)) == LB_ERR)
     GiveUp("no list entry " + Dec(index) + " in the current window");
@@ -184,7 +189,7 @@ void DoubleClickEntry(int index) {
 }
 
 void LogChooser() {
-  HWND list = GetDlgItem(current, 100);
+  HWND list = GetDlgItem(answering.current, 100);
   std::string line = "action chooser";
   line += " selected=" + Dec(static_cast<long>(SendMessageA(list, LB_GETCURSEL, 0, 0)));
   line += " focus=" + Dec(GetDlgCtrlID(Focused()));
@@ -199,29 +204,23 @@ void LogChooser() {
 }
 
 void LogBox() {
-  HWND text = GetDlgItem(current, 0xFFFF);
-  if (!text) text = GetDlgItem(current, 100);
-  Log("action box caption=" + Quote(TextOf(current)) + " text=" + Quote(TextOf(text)));
-  answeredBoxes.insert(current);
+  HWND text = GetDlgItem(answering.current, 0xFFFF);
+  if (!text) text = GetDlgItem(answering.current, 100);
+  Log("action box caption=" + Quote(TextOf(answering.current)) + " text=" + Quote(TextOf(text)));
+  answering.boxes.insert(answering.current);
 }
 
 void WaitClosed() {
-  for (DWORD waited = 0; IsWindow(current) && IsWindowVisible(current); waited += kPollMs) {
+  HWND window = answering.current;
+  for (DWORD waited = 0; IsWindow(window) && IsWindowVisible(window); waited += kPollMs) {
     if (waited >= kWindowWaitMs) GiveUp("timeout waiting for the window to close");
     Sleep(kPollMs);
   }
 }
 
-std::string ScriptFolderFile(const std::string& name) {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path);
-  return folder.substr(0, folder.find_last_of("\\/:") + 1) + "plugins\\QZLuaScripts\\" + name;
-}
-
 // A script that vanishes between the listing and the run.
 void Delete(const std::string& name) {
-  std::string path = ScriptFolderFile(name);
+  std::string path = BesideHost("plugins\\QZLuaScripts\\" + name);
   if (!DeleteFileA(path.c_str()))
     GiveUp("cannot delete " + Quote(path) + " error=" + Dec(GetLastError()));
 }
@@ -240,43 +239,113 @@ void Split(const std::string& action, std::string* verb, std::string* arg) {
   *arg = blank == std::string::npos ? "" : action.substr(blank + 1);
 }
 
+void AnswerChooser(const std::string&) {
+  answering.current = WaitForWindow(IsChooser, "chooser");
+  LogChooser();
+}
+
+// Picks the entry as a user would: Down or Up until it is selected, then Enter.
+void Choose(const std::string& name) {
+  AnswerChooser(name);
+  HWND list = GetDlgItem(answering.current, 100);
+  LRESULT wanted = SendMessageA(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(name.c_str()));
+  if (wanted == LB_ERR) GiveUp("no entry " + Quote(name) + " in the chooser");
+  Log("action choose " + name);
+  LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
+  for (; selected < wanted; ++selected) PressKey("Down");
+  for (; selected > wanted; --selected) PressKey("Up");
+  PressKey("Enter");
+}
+
+void AnswerBox(const std::string&) {
+  answering.current = WaitForWindow(IsBox, "message box");
+  LogBox();
+}
+
+void Closed(const std::string&) {
+  WaitClosed();
+  Log("action closed");
+}
+
+void DoubleClick(const std::string& entry) { DoubleClickEntry(std::atoi(entry.c_str())); }
+void Wait(const std::string& ms) { Sleep(std::atoi(ms.c_str())); }
+
+bool IsKey(const std::string& stroke) {
+  return KeyCode(stroke.rfind("Alt+", 0) == 0 ? stroke.substr(4) : stroke) != 0;
+}
+
+enum class Argument { kAny, kText, kNumber, kKey };
+
+struct Verb {
+  const char* name;
+  Argument argument;
+  bool announced;  // logged as "action ..." before its effects, which may follow at once
+  void (*perform)(const std::string& argument);
+  const char* usage;
+  const char* help;
+};
+
+const Verb kVerbs[] = {
+    {"chooser", Argument::kAny, false, AnswerChooser, "chooser",
+     "wait for the \"Choose Lua script\" window; log its entries,\n"
+     "its selection and its focus"},
+    {"choose", Argument::kText, false, Choose, "choose NAME",
+     "wait for the chooser, then select NAME with Down or Up and\n"
+     "press Enter: runs that script"},
+    {"box", Argument::kAny, false, AnswerBox, "box",
+     "wait for a message box not answered yet; log its caption\nand text"},
+    {"key", Argument::kKey, true, PressKey, "key K",
+     "press K in the focused control: Enter, Escape, Tab, Space,\n"
+     "Up, Down, Left, Right, Home, End, F1..F12, a letter or a\n"
+     "digit; Alt+K holds Alt. Before a window is waited for, the\n"
+     "keys go to the host's editor"},
+    {"click", Argument::kText, true, Click, "click TEXT",
+     "click the button labelled TEXT in the window waited for"},
+    {"dblclick", Argument::kNumber, true, DoubleClick, "dblclick N",
+     "double-click entry N, from 0, of that window's list box"},
+    {"closed", Argument::kAny, false, Closed, "closed", "wait until that window is gone"},
+    {"sleep", Argument::kNumber, true, Wait, "sleep MS", "wait MS milliseconds"},
+    {"pause", Argument::kText, true, Pause, "pause FILE",
+     "create FILE and wait until someone deletes it"},
+    {"delete", Argument::kText, true, Delete, "delete NAME",
+     "delete the file NAME of the script folder: a script that\n"
+     "vanishes after the listing"},
+};
+
+const Verb* FindVerb(const std::string& name) {
+  for (const Verb& verb : kVerbs)
+    if (name == verb.name) return &verb;
+  return nullptr;
+}
+
+bool Accepts(Argument kind, const std::string& arg) {
+  switch (kind) {
+    case Argument::kAny: return true;
+    case Argument::kText: return !arg.empty();
+    case Argument::kNumber: return !arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos;
+    case Argument::kKey: return IsKey(arg);
+  }
+  return false;
+}
+
 void Perform(const std::string& action) {
-  std::string verb, arg;
-  Split(action, &verb, &arg);
-  if (verb == "chooser") {
-    current = WaitForWindow(IsChooser, "chooser");
-    LogChooser();
-    return;
-  }
-  if (verb == "box") {
-    current = WaitForWindow(IsBox, "message box");
-    LogBox();
-    return;
-  }
-  if (verb == "closed") {
-    WaitClosed();
-    Log("action closed");
-    return;
-  }
-  Log("action " + action);  // before its effects, which may follow at once
-  if (verb == "key") PressKey(arg);
-  else if (verb == "click") Click(arg);
-  else if (verb == "dblclick") DoubleClickEntry(std::atoi(arg.c_str()));
-  else if (verb == "sleep") Sleep(std::atoi(arg.c_str()));
-  else if (verb == "pause") Pause(arg);
-  else if (verb == "delete") Delete(arg);
+  std::string name, arg;
+  Split(action, &name, &arg);
+  const Verb* verb = FindVerb(name);  // checked before the thread started
+  if (verb->announced) Log("action " + action);
+  verb->perform(arg);
 }
 
 // The next run's windows come only after this one's are gone.
 void WaitForRunEnd() {
-  while (runsEnded <= run) Sleep(1);
+  while (runsEnded <= answering.run) Sleep(1);
 }
 
 DWORD WINAPI ActionThread(void*) {
-  for (run = 0; run < runs; ++run) {
-    answeredBoxes.clear();  // a handle may come back in a later run
-    for (const std::string& a : actions) Perform(a);
-    if (run + 1 < runs) WaitForRunEnd();
+  for (answering.run = 0; answering.run < plan.runs; ++answering.run) {
+    answering.boxes.clear();  // a handle may come back in a later run
+    for (const std::string& a : plan.actions) Perform(a);
+    if (answering.run + 1 < plan.runs) WaitForRunEnd();
   }
   return 0;
 }
@@ -285,40 +354,52 @@ DWORD WINAPI ActionThread(void*) {
 
 bool CheckActions(const std::vector<std::string>& list, std::string* error) {
   for (const std::string& a : list) {
-    std::string verb, arg;
-    Split(a, &verb, &arg);
-    bool alt = arg.rfind("Alt+", 0) == 0;
-    bool ok = verb == "chooser" || verb == "box" || verb == "closed" ||
-              (verb == "key" && KeyCode(alt ? arg.substr(4) : arg)) ||
-              ((verb == "click" || verb == "pause" || verb == "delete") && !arg.empty()) ||
-              ((verb == "dblclick" || verb == "sleep") && !arg.empty() &&
-               arg.find_first_not_of("0123456789") == std::string::npos);
-    if (!ok) return *error = "bad action " + Quote(a), false;
+    std::string name, arg;
+    Split(a, &name, &arg);
+    const Verb* verb = FindVerb(name);
+    if (verb && Accepts(verb->argument, arg)) continue;
+    *error = "bad action " + Quote(a);
+    return false;
   }
   return true;
 }
 
+std::vector<HelpEntry> ActionsHelp() {
+  std::vector<HelpEntry> help;
+  for (const Verb& verb : kVerbs) help.push_back({verb.usage, verb.help});
+  return help;
+}
+
 void StartActions(const std::vector<std::string>& list, int runCount) {
-  actions = list;
-  runs = runCount;
-  guiThread = GetCurrentThreadId();
-  if (actions.empty()) return;
-  drainMessage = RegisterWindowMessageA("qzhost drain");
-  drained = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  queueHook = SetWindowsHookExA(WH_GETMESSAGE, WatchQueue, nullptr, guiThread);
-  thread = CreateThread(nullptr, 0, ActionThread, nullptr, 0, nullptr);
+  plan.actions = list;
+  plan.runs = runCount;
+  plan.guiThread = GetCurrentThreadId();
+  if (plan.actions.empty()) return;
+  keys.drainMessage = RegisterWindowMessageA("qzhost drain");
+  keys.drained = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  keys.hook = SetWindowsHookExA(WH_GETMESSAGE, WatchQueue, nullptr, plan.guiThread);
+  plan.thread = CreateThread(nullptr, 0, ActionThread, nullptr, 0, nullptr);
 }
 
 void RunEnded() { InterlockedIncrement(&runsEnded); }
 
 void WaitForActions() {
-  while (thread && MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+  while (plan.thread &&
+         MsgWaitForMultipleObjects(1, &plan.thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
   }
+}
+
+void ReleaseActions() {
+  if (keys.hook) UnhookWindowsHookEx(keys.hook);
+  if (keys.drained) CloseHandle(keys.drained);
+  if (plan.thread) CloseHandle(plan.thread);  // a thread still waiting ends with the process
+  keys = KeyQueue{};
+  plan.thread = nullptr;
 }
 
 }  // namespace qzhost

@@ -1,5 +1,6 @@
 // The command line: by hand, qzhost.exe [FILE...]; for tests and the demo, options that open
-// documents, run the plug-in, answer its windows and log everything.
+// documents, run the plug-in, answer its windows and log everything. The options are listed
+// once, in options.cpp, with their help.
 #pragma once
 
 #include <string>
@@ -10,32 +11,31 @@
 namespace qzhost {
 
 struct Options {
-  std::string logPath;                  // --log FILE
-  std::string pluginPath;               // --plugin FILE (default: QZLua.dll beside the host)
-  std::vector<std::string> documents;   // --open FILE, or plain file arguments
-  bool hasCaret = false;                // --caret LINE:COLUMN, in the last document opened
+  std::string logPath;
+  std::string pluginPath;               // default: QZLua.dll beside the host
+  std::vector<std::string> documents;   // also the plain file arguments
+  bool hasCaret = false;                // in the last document opened
   Position caret;
-  bool hasAnchor = false;               // --select LINE:COLUMN, the selection's other end
+  bool hasAnchor = false;               // the selection's other end
   Position anchor;
-  bool setClipboard = false;            // --clipboard TEXT
-  bool emptyClipboard = false;          // --clipboard-empty
+  bool setClipboard = false;
+  bool emptyClipboard = false;
   std::string clipboard;
-  std::vector<std::string> hide;        // --hide PATH: sets the hidden attribute
-  std::vector<std::string> system;      // --system PATH: sets the system attribute
-  bool run = false;                     // --run: run the plug-in once started
-  int runs = 1;                         // --runs N: N runs, each loading the DLL anew (implies --run)
-  bool memoryReport = false;            // --memory-report: log the memory before each run and at the end
-  bool latency = false;                 // --latency: log each key's time to the plug-in's next send
-  std::vector<std::string> actions;     // --do ACTION, in order (see automation.h)
-  bool exitWhenDone = false;            // --exit
-  int timeoutSeconds = 20;              // --timeout SECONDS: the watchdog, with --exit
-  bool help = false;                    // --help
+  std::vector<std::string> hide;        // paths given the hidden attribute
+  std::vector<std::string> system;      // paths given the system attribute
+  bool run = false;
+  int runs = 1;                         // each loading the DLL anew
+  bool memoryReport = false;
+  bool latency = false;
+  std::vector<std::string> actions;     // in order (see automation.h)
+  bool exitWhenDone = false;
+  int timeoutSeconds = 20;              // the watchdog, with --exit
+  bool help = false;
 };
 
-// False with a message in error for an unknown option or a missing value.
+// False with a message in error for an unknown option or a bad or missing value.
 bool ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error);
 std::vector<std::string> CommandLineArgs();  // this process's arguments after the program name
-
-extern const char kUsage[];
+std::string HelpText();                      // every option and every action, for --help
 
 }  // namespace qzhost
