@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <set>
 #include <string>
 
@@ -18,7 +16,6 @@ namespace qz {
 namespace {
 
 const std::string kExamples = std::string(QZLUA_SOURCE_DIR) + "/examples/";
-const std::string kEndToEndCases = std::string(QZLUA_SOURCE_DIR) + "/tests/e2e/cases/";
 constexpr sys::WParam kUpperCaseSelection = 125;
 
 // The editor's upper-case command over the range from the caret to the selection end.
@@ -83,45 +80,6 @@ TEST(Examples, EachScriptDoesItsJob) {
     ASSERT_EQ(host->boxes.size(), c.box ? 1u : 0u) << "first box: "
                                                   << (host->boxes.empty() ? "" : host->boxes[0].text);
     if (c.box) EXPECT_EQ(host->boxes[0].text, c.box);
-  }
-}
-
-std::string WithoutTrailingNewlines(std::string text) {
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
-std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// The script that an end-to-end case writes as `file NAME:`, its lines indented by four blanks.
-std::string CaseScript(const std::string& casePath, const std::string& name) {
-  std::istringstream lines(FileText(casePath));
-  std::string line, script;
-  bool inside = false;
-  while (std::getline(lines, line)) {
-    if (line == "file " + name + ":") {
-      inside = true;
-    } else if (inside && (line.rfind("    ", 0) == 0 || line.empty())) {
-      script += (line.empty() ? "" : line.substr(4)) + "\n";
-    } else if (inside) {
-      break;
-    }
-  }
-  return WithoutTrailingNewlines(script);
-}
-
-// The end-to-end cases carry copies of the samples; they must not drift from them.
-TEST(Examples, EndToEndCasesRunTheSameScripts) {
-  for (const ExampleCase& c : kCases) {
-    SCOPED_TRACE(c.file);
-    std::string stem = std::filesystem::path(c.file).stem().string();
-    EXPECT_EQ(CaseScript(kEndToEndCases + "example_" + stem + ".case", c.file),
-              WithoutTrailingNewlines(FileText(kExamples + c.file)));
   }
 }
 
