@@ -5,6 +5,7 @@
 #include "standin/editor_window.h"
 #include "standin/log.h"
 #include "standin/menus.h"
+#include "standin/window_class.h"
 
 namespace qzhost {
 namespace {
@@ -84,14 +85,7 @@ LRESULT CALLBACK DocumentProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 bool RegisterDocumentClass(HINSTANCE instance) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DocumentProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kDocumentClass;
-  return RegisterClassA(&wc) != 0;
+  return RegisterWindowClass(instance, kDocumentClass, DocumentProc, COLOR_WINDOW);
 }
 
 void CreateDocumentArea(HWND main, HMENU windowMenu) {

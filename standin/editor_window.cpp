@@ -6,6 +6,7 @@
 #include "host/edit_range.h"
 #include "host/messages.h"
 #include "standin/clipboard.h"
+#include "standin/window_class.h"
 
 namespace qzhost {
 namespace {
@@ -211,13 +212,7 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 bool RegisterEditorClass(HINSTANCE instance) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = EditorProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kClassName;
-  return RegisterClassA(&wc) != 0;
+  return RegisterWindowClass(instance, kClassName, EditorProc, COLOR_WINDOW, IDC_IBEAM);
 }
 
 HWND CreateEditor(HWND parent, TextBuffer* buffer) {

@@ -8,6 +8,7 @@
 #include "standin/menus.h"
 #include "standin/plugin_host.h"
 #include "standin/plugin_runs.h"
+#include "standin/window_class.h"
 
 namespace qzhost {
 namespace {
@@ -46,14 +47,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 bool RegisterMainClass(HINSTANCE instance) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = MainProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-  wc.lpszClassName = kMainClass;
-  return RegisterClassA(&wc) != 0;
+  return RegisterWindowClass(instance, kMainClass, MainProc, COLOR_APPWORKSPACE);
 }
 
 }  // namespace
