@@ -1,12 +1,12 @@
 #include "standin/automation.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <set>
 
 #include "standin/log.h"
 #include "standin/measure.h"
 #include "standin/plugin_host.h"
+#include "standin/user_input.h"
 
 namespace qzhost {
 namespace {
@@ -80,78 +80,6 @@ HWND WaitForWindow(bool (*match)(HWND), const char* what) {
   }
 }
 
-HWND Focused() {
-  HWND window = answering.current;
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  for (int i = 0; i < 50; ++i, Sleep(kPollMs)) {
-    // With no window waited for yet, the keys go to the host's own focus (the editor).
-    if (GetGUIThreadInfo(plan.guiThread, &info) && info.hwndFocus &&
-        (!window || info.hwndFocus == window || IsChild(window, info.hwndFocus)))
-      return info.hwndFocus;
-  }
-  return window;  // nothing in the window has the focus: the window gets the keys
-}
-
-struct Key {
-  const char* name;
-  UINT vk;
-};
-const Key kKeys[] = {
-    {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},   {"Space", VK_SPACE},
-    {"Up", VK_UP},        {"Down", VK_DOWN},     {"Left", VK_LEFT}, {"Right", VK_RIGHT},
-    {"Home", VK_HOME},    {"End", VK_END},
-};
-
-UINT KeyCode(const std::string& name) {
-  for (const Key& k : kKeys)
-    if (name == k.name) return k.vk;
-  if (name.size() >= 2 && name[0] == 'F') {
-    int n = std::atoi(name.c_str() + 1);
-    if (n >= 1 && n <= 12) return VK_F1 + n - 1;
-  }
-  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
-    return std::toupper(static_cast<unsigned char>(name[0]));
-  return 0;
-}
-
-// Posted key strokes queue up behind each other, but the characters that TranslateMessage
-// makes from them are posted behind whatever is queued then. So each stroke waits until the
-// host's thread has taken a marker from its queue, twice: then its character is handled too.
-struct KeyQueue {
-  UINT drainMessage = 0;
-  HANDLE drained = nullptr;
-  HHOOK hook = nullptr;
-} keys;
-
-LRESULT CALLBACK WatchQueue(int code, WPARAM removed, LPARAM lParam) {
-  const MSG* m = reinterpret_cast<const MSG*>(lParam);
-  if (code == HC_ACTION && removed == PM_REMOVE && !m->hwnd && m->message == keys.drainMessage)
-    SetEvent(keys.drained);
-  return CallNextHookEx(keys.hook, code, removed, lParam);
-}
-
-void Drain() {
-  for (int i = 0; i < 2; ++i) {
-    ResetEvent(keys.drained);
-    PostThreadMessageA(plan.guiThread, keys.drainMessage, 0, 0);
-    WaitForSingleObject(keys.drained, kWindowWaitMs);
-  }
-}
-
-void PressKey(const std::string& stroke) {
-  bool alt = stroke.rfind("Alt+", 0) == 0;
-  UINT vk = KeyCode(alt ? stroke.substr(4) : stroke);
-  HWND target = Focused();
-  KeyPosted(stroke);
-  LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
-  LPARAM down = 1 | scan | (alt ? KF_ALTDOWN << 16 : 0);
-  PostMessageA(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, down);
-  Drain();
-  PostMessageA(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, down | 0xC0000000);
-  Drain();
-}
-
 HWND FindButton(const std::string& text) {
   for (HWND c = GetWindow(answering.current, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     std::string label = TextOf(c);
@@ -163,13 +91,13 @@ HWND FindButton(const std::string& text) {
   return nullptr;
 }
 
-void PostClick(HWND w, POINT p, bool twice) {
-  LPARAM at = MAKELPARAM(p.x, p.y);
-  PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageA(w, WM_LBUTTONUP, 0, at);
-  if (!twice) return;
-  PostMessageA(w, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-  PostMessageA(w, WM_LBUTTONUP, 0, at);
+// With no window waited for yet, the keys go to the host's own focus (the editor).
+HWND Focused() { return FocusIn(answering.current); }
+
+void Press(const std::string& stroke) {
+  HWND target = Focused();
+  KeyPosted(stroke);
+  PressKey(target, stroke);
 }
 
 void Click(const std::string& text) {
@@ -252,9 +180,9 @@ void Choose(const std::string& name) {
   if (wanted == LB_ERR) GiveUp("no entry " + Quote(name) + " in the chooser");
   Log("action choose " + name);
   LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
-  for (; selected < wanted; ++selected) PressKey("Down");
-  for (; selected > wanted; --selected) PressKey("Up");
-  PressKey("Enter");
+  for (; selected < wanted; ++selected) Press("Down");
+  for (; selected > wanted; --selected) Press("Up");
+  Press("Enter");
 }
 
 void AnswerBox(const std::string&) {
@@ -269,10 +197,6 @@ void Closed(const std::string&) {
 
 void DoubleClick(const std::string& entry) { DoubleClickEntry(std::atoi(entry.c_str())); }
 void Wait(const std::string& ms) { Sleep(std::atoi(ms.c_str())); }
-
-bool IsKey(const std::string& stroke) {
-  return KeyCode(stroke.rfind("Alt+", 0) == 0 ? stroke.substr(4) : stroke) != 0;
-}
 
 enum class Argument { kAny, kText, kNumber, kKey };
 
@@ -294,7 +218,7 @@ const Verb kVerbs[] = {
      "press Enter: runs that script"},
     {"box", Argument::kAny, false, AnswerBox, "box",
      "wait for a message box not answered yet; log its caption\nand text"},
-    {"key", Argument::kKey, true, PressKey, "key K",
+    {"key", Argument::kKey, true, Press, "key K",
      "press K in the focused control: Enter, Escape, Tab, Space,\n"
      "Up, Down, Left, Right, Home, End, F1..F12, a letter or a\n"
      "digit; Alt+K holds Alt. Before a window is waited for, the\n"
@@ -323,7 +247,7 @@ bool Accepts(Argument kind, const std::string& arg) {
     case Argument::kAny: return true;
     case Argument::kText: return !arg.empty();
     case Argument::kNumber: return !arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos;
-    case Argument::kKey: return IsKey(arg);
+    case Argument::kKey: return IsKeyStroke(arg);
   }
   return false;
 }
@@ -375,9 +299,7 @@ void StartActions(const std::vector<std::string>& list, int runCount) {
   plan.runs = runCount;
   plan.guiThread = GetCurrentThreadId();
   if (plan.actions.empty()) return;
-  keys.drainMessage = RegisterWindowMessageA("qzhost drain");
-  keys.drained = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  keys.hook = SetWindowsHookExA(WH_GETMESSAGE, WatchQueue, nullptr, plan.guiThread);
+  StartUserInput(plan.guiThread);
   plan.thread = CreateThread(nullptr, 0, ActionThread, nullptr, 0, nullptr);
 }
 
@@ -395,10 +317,8 @@ void WaitForActions() {
 }
 
 void ReleaseActions() {
-  if (keys.hook) UnhookWindowsHookEx(keys.hook);
-  if (keys.drained) CloseHandle(keys.drained);
+  StopUserInput();
   if (plan.thread) CloseHandle(plan.thread);  // a thread still waiting ends with the process
-  keys = KeyQueue{};
   plan.thread = nullptr;
 }
 
