@@ -56,7 +56,11 @@ void OpenDocument(fake::Host& host, Setting setting) {
   qz::hostContext.hwndMain = host.main;
   qz::hostContext.hwndMdiClient = host.mdiClient;
   qz::hostContext.hwndEdit = host.EditorWindowOf(document);
-  if (setting != Setting::kNoMemoryNoClipboardText) host.PutClipboardText("clip");
+  if (setting != Setting::kNoMemoryNoClipboardText) {
+    host.PutClipboardText("clip");
+    host.AddClipboardData(13, std::string("c\0l\0i\0p\0\0\0", 10));  // its Unicode form
+    host.AddClipboardHandle(2, 0xB17);  // a bitmap: no memory block, so not kept
+  }
   switch (setting) {
     case Setting::kClipboardHeldOpen: host.clipboard.heldOpenBy = host.main; break;
     case Setting::kNoActiveDocument: host.activeChild = 0; break;

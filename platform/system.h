@@ -87,6 +87,8 @@ bool OpenClipboard(Window owner);
 bool EmptyClipboard();
 GlobalHandle SetClipboardData(unsigned format, GlobalHandle data);
 GlobalHandle GetClipboardData(unsigned format);
+// The format after format (0: the first), in the order the clipboard holds them; 0 at the end.
+unsigned EnumClipboardFormats(unsigned format);
 bool CloseClipboard();
 GlobalHandle GlobalAlloc(unsigned flags, std::size_t size);
 void* GlobalLock(GlobalHandle memory);

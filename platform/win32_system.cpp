@@ -136,6 +136,8 @@ GlobalHandle GetClipboardData(unsigned format) {
   return reinterpret_cast<GlobalHandle>(::GetClipboardData(format));
 }
 
+unsigned EnumClipboardFormats(unsigned format) { return ::EnumClipboardFormats(format); }
+
 bool CloseClipboard() { return ::CloseClipboard() != FALSE; }
 
 GlobalHandle GlobalAlloc(unsigned flags, std::size_t size) {

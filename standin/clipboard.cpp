@@ -6,7 +6,7 @@ namespace qzhost {
 
 bool OpenedClipboard::Put(UINT format, const void* bytes, std::size_t size) const {
   if (!open_) return false;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!block) return false;
   void* p = GlobalLock(block);
   if (p) {

@@ -1,6 +1,7 @@
 #include "standin/editor_window.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "host/edit_range.h"
@@ -12,6 +13,7 @@ namespace qzhost {
 namespace {
 
 const char kClassName[] = "QZHostEditor";
+bool copyWholeLines = false;
 
 struct Editor {
   TextBuffer* buffer;
@@ -56,7 +58,8 @@ LRESULT OnGetSel(HWND, Editor* e, LPARAM lParam) {
 LRESULT OnGetLine(Editor* e, WPARAM wParam, LPARAM lParam) {
   char* buffer = reinterpret_cast<char*>(lParam);
   if (!buffer) return -1;
-  return e->buffer->CopyLine(static_cast<int>(wParam), buffer, qz::kLineBufferSize);
+  std::size_t size = copyWholeLines ? SIZE_MAX : qz::kLineBufferSize;
+  return e->buffer->CopyLine(static_cast<int>(wParam), buffer, size);
 }
 
 LRESULT OnReplaceText(HWND window, Editor* e, WPARAM wParam, LPARAM lParam) {
@@ -210,6 +213,8 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 }  // namespace
+
+void CopyWholeLines(bool whole) { copyWholeLines = whole; }
 
 bool RegisterEditorClass(HINSTANCE instance) {
   return RegisterWindowClass(instance, kClassName, EditorProc, COLOR_WINDOW, IDC_IBEAM);

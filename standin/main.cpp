@@ -6,8 +6,10 @@
 
 #include "standin/automation.h"
 #include "standin/clipboard.h"
+#include "standin/clipboard_formats.h"
 #include "standin/document_files.h"
 #include "standin/documents.h"
+#include "standin/editor_window.h"
 #include "standin/log.h"
 #include "standin/main_window.h"
 #include "standin/measure.h"
@@ -31,10 +33,12 @@ void StartWatchdog(int seconds) {
 }
 
 void PrepareClipboard(const Options& o) {
-  if (!o.setClipboard && !o.emptyClipboard) return;
+  if (!o.setClipboard && !o.emptyClipboard && !WantsClipboardFormats(o)) return;
   OpenedClipboard clipboard(nullptr);
+  if (!clipboard.open()) return;
   clipboard.Empty();
   if (o.setClipboard) clipboard.PutText(o.clipboard);
+  PutClipboardFormats(o, clipboard);
 }
 
 void AddAttribute(const std::string& path, DWORD attribute) {
@@ -81,6 +85,7 @@ int Run(HINSTANCE instance) {
   if (o.exitWhenDone) StartWatchdog(o.timeoutSeconds);
   Log("host start plugin=" + Quote(o.pluginPath));
   PrepareClipboard(o);
+  CopyWholeLines(o.getLineWhole);
   for (const std::string& p : o.hide) AddAttribute(p, FILE_ATTRIBUTE_HIDDEN);
   for (const std::string& p : o.system) AddAttribute(p, FILE_ATTRIBUTE_SYSTEM);
   PlanRuns(o);

@@ -34,6 +34,22 @@ bool ParseCount(const std::string& text, int* n) {
 // Takes the option's value (empty for a flag); false with a message for a bad value.
 using Apply = bool (*)(Options& o, const std::string& value, std::string* error);
 
+// The plain kinds of option: a flag, a value, one more value of a list.
+template <bool Options::*flag>
+bool Raise(Options& o, const std::string&, std::string*) {
+  return o.*flag = true;
+}
+template <std::string Options::*text>
+bool Keep(Options& o, const std::string& v, std::string*) {
+  o.*text = v;
+  return true;
+}
+template <std::vector<std::string> Options::*list>
+bool Append(Options& o, const std::string& v, std::string*) {
+  (o.*list).push_back(v);
+  return true;
+}
+
 struct Option {
   const char* name;
   const char* value;  // what the value is, for the help; nullptr for a flag
@@ -43,7 +59,7 @@ struct Option {
 
 const Option kOptions[] = {
     {"--open", "FILE", "open FILE as a document (repeatable; plain FILE arguments too)",
-     [](Options& o, const std::string& v, std::string*) { o.documents.push_back(v); return true; }},
+     Append<&Options::documents>},
     {"--caret", "L:C", "caret of the last document (lines and columns from 0)",
      [](Options& o, const std::string& v, std::string* e) {
        if (!ParsePosition(v, &o.caret)) return Refuse(e, "--caret wants LINE:COLUMN, not " + v);
@@ -57,44 +73,57 @@ const Option kOptions[] = {
     {"--clipboard", "TEXT", "put TEXT on the clipboard first",
      [](Options& o, const std::string& v, std::string*) { o.clipboard = v; return o.setClipboard = true; }},
     {"--clipboard-empty", nullptr, "empty the clipboard first",
-     [](Options& o, const std::string&, std::string*) { return o.emptyClipboard = true; }},
+     Raise<&Options::emptyClipboard>},
+    {"--clipboard-unicode", "TEXT", "put TEXT (\\uXXXX for a UTF-16 unit) on it as Unicode text",
+     [](Options& o, const std::string& v, std::string*) {
+       o.clipboardUnicode = v;
+       return o.setClipboardUnicode = true;
+     }},
+    {"--clipboard-format", "NAME=BYTES",
+     "put BYTES on it in the registered format NAME (repeatable)",
+     Append<&Options::clipboardFormats>},
+    {"--getline-whole", nullptr,
+     "GETLINE copies a line whole, however long (else at most\n16384 bytes)",
+     Raise<&Options::getLineWhole>},
     {"--hide", "PATH", "give PATH the hidden attribute",
-     [](Options& o, const std::string& v, std::string*) { o.hide.push_back(v); return true; }},
+     Append<&Options::hide>},
     {"--system", "PATH", "give PATH the system attribute",
-     [](Options& o, const std::string& v, std::string*) { o.system.push_back(v); return true; }},
+     Append<&Options::system>},
     {"--plugin", "FILE", "the plug-in (default QZLua.dll beside qzhost.exe)",
-     [](Options& o, const std::string& v, std::string*) { o.pluginPath = v; return true; }},
+     Keep<&Options::pluginPath>},
     {"--run", nullptr, "run the plug-in once started",
-     [](Options& o, const std::string&, std::string*) { return o.run = true; }},
+     Raise<&Options::run>},
     {"--runs", "N", "run it N times, one after the other (load, query, run, unload)",
      [](Options& o, const std::string& v, std::string* e) {
        if (!ParseCount(v, &o.runs)) return Refuse(e, "--runs wants a number of runs");
        return o.run = true;
      }},
     {"--do", "ACTION", "answer the plug-in's windows (repeatable, in order; below)",
-     [](Options& o, const std::string& v, std::string*) { o.actions.push_back(v); return true; }},
+     Append<&Options::actions>},
     {"--log", "FILE", "log every exchange with the plug-in",
-     [](Options& o, const std::string& v, std::string*) { o.logPath = v; return true; }},
+     Keep<&Options::logPath>},
     {"--memory-report", nullptr, "log the process's memory before each run and at the end",
-     [](Options& o, const std::string&, std::string*) { return o.memoryReport = true; }},
+     Raise<&Options::memoryReport>},
     {"--latency", nullptr, "log the time from each key stroke to the plug-in's next send",
-     [](Options& o, const std::string&, std::string*) { return o.latency = true; }},
+     Raise<&Options::latency>},
     {"--exit", nullptr, "exit when the run is over",
-     [](Options& o, const std::string&, std::string*) { return o.exitWhenDone = true; }},
+     Raise<&Options::exitWhenDone>},
     {"--timeout", "SECONDS", "with --exit: give up after SECONDS (default 20)",
      [](Options& o, const std::string& v, std::string* e) {
        if (!ParseCount(v, &o.timeoutSeconds)) return Refuse(e, "--timeout wants a number of seconds");
        return true;
      }},
     {"--help", nullptr, "this list",
-     [](Options& o, const std::string&, std::string*) { return o.help = true; }},
+     Raise<&Options::help>},
 };
 
-// "  USAGE   help", the help's further lines under its first.
+// "  USAGE   help", the help's further lines under its first; a long usage gets a line
+// of its own.
 std::string HelpLines(const std::string& usage, const std::string& help) {
   constexpr std::size_t kColumn = 21;
   std::string indent(kColumn, ' ');
-  std::string text = "  " + usage + std::string(usage.size() + 2 < kColumn ? kColumn - usage.size() - 2 : 1, ' ');
+  std::string text = "  " + usage;
+  text += text.size() < kColumn ? std::string(kColumn - text.size(), ' ') : "\n" + indent;
   for (char c : help) text += c == '\n' ? "\n" + indent : std::string(1, c);
   return text + "\n";
 }

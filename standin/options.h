@@ -21,6 +21,10 @@ struct Options {
   bool setClipboard = false;
   bool emptyClipboard = false;
   std::string clipboard;
+  bool setClipboardUnicode = false;     // CF_UNICODETEXT, with \uXXXX escapes
+  std::string clipboardUnicode;
+  std::vector<std::string> clipboardFormats;  // NAME=BYTES: a registered format
+  bool getLineWhole = false;            // GETLINE copies a line of any length
   std::vector<std::string> hide;        // paths given the hidden attribute
   std::vector<std::string> system;      // paths given the system attribute
   bool run = false;

@@ -2,6 +2,7 @@
 
 #include "standin/automation.h"
 #include "standin/clipboard.h"
+#include "standin/clipboard_formats.h"
 #include "standin/documents.h"
 #include "standin/log.h"
 #include "standin/main_window.h"
@@ -49,6 +50,7 @@ void OnFinish() {
   if (runs.options->memoryReport) LogMemory("end runs=" + Dec(runs.started));
   LogDocuments("after");
   LogClipboard();
+  LogClipboardFormats(*runs.options);
   Log("host exit " + Dec(Failure()));
   DestroyWindow(MainWindow());
 }

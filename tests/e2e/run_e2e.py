@@ -35,6 +35,9 @@ class Case:
         self.caret = None
         self.select = None
         self.clipboard = None  # None: the clipboard starts empty
+        self.clipboard_unicode = None
+        self.clipboard_formats = []  # "NAME=BYTES"
+        self.getline_whole = False
         self.run = True
         self.actions = []
         self.expect = []       # ("line" | "re", text), in order
@@ -89,6 +92,14 @@ class Case:
             self.select = value
         elif key == "clipboard":
             self.clipboard = expand(value)
+        elif key == "clipboard-unicode":
+            self.clipboard_unicode = value
+        elif key == "clipboard-format":
+            self.clipboard_formats.append(value)
+        elif key == "getline":
+            if value != "whole":
+                raise ValueError("%s: getline: takes only whole" % self.path)
+            self.getline_whole = True
         elif key == "run":
             self.run = value == "yes"
         elif key == "do":
@@ -157,6 +168,12 @@ def host_arguments(case):
     if case.select:
         a += ["--select", case.select]
     a += ["--clipboard", case.clipboard] if case.clipboard is not None else ["--clipboard-empty"]
+    if case.clipboard_unicode is not None:
+        a += ["--clipboard-unicode", case.clipboard_unicode]
+    for option in case.clipboard_formats:
+        a += ["--clipboard-format", option]
+    if case.getline_whole:
+        a.append("--getline-whole")
     for name in case.hidden:
         a += ["--hide", SCRIPT_FOLDER.replace("/", "\\") + "\\" + name]
     for name in case.system:

@@ -63,8 +63,12 @@ LResult EditorProc(Editor& e, unsigned message, WParam wParam, LParam lParam) {
       std::int32_t line = AsLine(wParam);
       if (line < 0 || line >= static_cast<std::int32_t>(e.lines.size())) return 0;
       const std::string& text = e.lines[line];
-      std::size_t n = std::min(text.size(), qz::kLineBufferSize);  // a full buffer gets no zero
       char* buffer = reinterpret_cast<char*>(lParam);
+      if (e.copiesWholeLine) {
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
+        return static_cast<LResult>(text.size());
+      }
+      std::size_t n = std::min(text.size(), qz::kLineBufferSize);  // a full buffer gets no zero
       std::memcpy(buffer, text.data(), n);
       if (n < qz::kLineBufferSize) buffer[n] = 0;
       return static_cast<LResult>(n);
@@ -174,29 +178,70 @@ std::vector<unsigned> Host::MessagesSent() const {
   return numbers;
 }
 
+bool ClipboardState::Has(unsigned format) const {
+  return std::any_of(formats.begin(), formats.end(), [format](const auto& f) { return f.first == format; });
+}
+
+sys::GlobalHandle ClipboardState::Data(unsigned format) const {
+  for (const auto& [f, handle] : formats) {
+    if (f == format) return handle;
+  }
+  return 0;
+}
+
 void Host::PutClipboardText(const std::string& text) {
+  ClearClipboard();
+  AddClipboardData(sys::kClipboardText, text + std::string(1, '\0'));
+}
+
+void Host::AddClipboardData(unsigned format, const std::string& bytes) {
   sys::GlobalHandle block = NewBlockHandle();
   MemoryBlock& m = memory[block];
   m.flags = sys::kGmemMoveable | sys::kGmemDdeShare;
-  m.bytes.assign(text.begin(), text.end());
-  m.bytes.push_back(0);
-  if (clipboard.data) memory[clipboard.data].freed = true;
-  clipboard.data = block;
+  m.bytes.assign(bytes.begin(), bytes.end());
+  AddClipboardHandle(format, block);
+}
+
+void Host::AddClipboardHandle(unsigned format, sys::GlobalHandle handle) {
+  for (auto& [f, old] : clipboard.formats) {
+    if (f != format) continue;
+    if (memory.count(old)) memory[old].freed = true;  // the clipboard frees what it replaces
+    old = handle;
+    return;
+  }
+  clipboard.formats.emplace_back(format, handle);
+}
+
+void Host::ClearClipboard() {
+  for (const auto& [format, handle] : clipboard.formats) {
+    if (memory.count(handle)) memory[handle].freed = true;  // the clipboard frees its data
+  }
+  clipboard.formats.clear();
 }
 
 std::string Host::ClipboardText() const {
-  if (!clipboard.data) return std::string();
-  const std::vector<char>& bytes = memory.at(clipboard.data).bytes;
-  return std::string(bytes.data(), strnlen(bytes.data(), bytes.size()));
+  std::vector<char> bytes = ClipboardBlock();
+  return bytes.empty() ? std::string() : std::string(bytes.data(), strnlen(bytes.data(), bytes.size()));
 }
 
-std::vector<char> Host::ClipboardBlock() const {
-  return clipboard.data ? memory.at(clipboard.data).bytes : std::vector<char>{};
+std::vector<char> Host::ClipboardBlock(unsigned format) const {
+  auto block = memory.find(clipboard.Data(format));
+  return block == memory.end() ? std::vector<char>{} : block->second.bytes;
+}
+
+std::vector<unsigned> Host::ClipboardFormats() const {
+  std::vector<unsigned> formats;
+  for (const auto& f : clipboard.formats) formats.push_back(f.first);
+  return formats;
 }
 
 int Host::LiveBlocksNotOnClipboard() const {
   int live = 0;
-  for (const auto& [handle, block] : memory) live += !block.freed && handle != clipboard.data;
+  for (const auto& [handle, block] : memory) {
+    bool onClipboard = std::any_of(clipboard.formats.begin(), clipboard.formats.end(),
+                                   [handle = handle](const auto& f) { return f.second == handle; });
+    live += !block.freed && !onClipboard;
+  }
   return live;
 }
 
@@ -321,9 +366,7 @@ void FindClose(FindHandle search) {
   host().searches.erase(search);
 }
 
-bool IsClipboardFormatAvailable(unsigned format) {
-  return format == kClipboardText && host().clipboard.data != 0;
-}
+bool IsClipboardFormatAvailable(unsigned format) { return host().clipboard.Has(format); }
 
 bool OpenClipboard(Window owner) {
   fake::ClipboardState& c = host().clipboard;
@@ -337,24 +380,32 @@ bool OpenClipboard(Window owner) {
 bool EmptyClipboard() {
   fake::Host& h = host();
   if (!h.clipboard.open) return false;
-  if (h.clipboard.data) h.memory[h.clipboard.data].freed = true;  // the clipboard frees its data
-  h.clipboard.data = 0;
+  h.ClearClipboard();
   ++h.clipboard.empties;
   return true;
 }
 
 GlobalHandle SetClipboardData(unsigned format, GlobalHandle data) {
   fake::Host& h = host();
-  if (!h.clipboard.open || h.clipboard.refuseData || format != kClipboardText) return 0;
+  if (!h.clipboard.open || h.clipboard.refuseData) return 0;
   if (!h.memory.count(data) || h.memory[data].freed) return 0;
-  h.clipboard.data = data;
+  h.AddClipboardHandle(format, data);
   return data;
 }
 
 GlobalHandle GetClipboardData(unsigned format) {
   fake::Host& h = host();
-  if (!h.clipboard.open || format != kClipboardText) return 0;
-  return h.clipboard.data;
+  return h.clipboard.open ? h.clipboard.Data(format) : 0;
+}
+
+unsigned EnumClipboardFormats(unsigned format) {
+  const fake::ClipboardState& c = host().clipboard;
+  if (!c.open) return 0;
+  auto at = std::find_if(c.formats.begin(), c.formats.end(),
+                         [format](const auto& f) { return f.first == format; });
+  if (format == 0) at = c.formats.begin();
+  else if (at != c.formats.end()) ++at;
+  return at == c.formats.end() ? 0 : at->first;
 }
 
 bool CloseClipboard() {
@@ -366,7 +417,8 @@ bool CloseClipboard() {
 
 GlobalHandle GlobalAlloc(unsigned flags, std::size_t size) {
   fake::Host& h = host();
-  if (h.failAlloc) return 0;
+  if (h.failAlloc || h.allocationsUntilFailure == 0) return 0;
+  if (h.allocationsUntilFailure > 0) --h.allocationsUntilFailure;
   GlobalHandle block = h.NewBlockHandle();
   fake::MemoryBlock& m = h.memory[block];
   m.flags = flags;

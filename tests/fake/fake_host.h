@@ -49,6 +49,7 @@ struct Editor {
   std::int32_t selectionEndLine = 0, selectionEndColumn = 0;
   LResult replaceResult = 1;  // what REPLACETEXT answers
   LResult commandResult = 1;  // what a known EXECUTECMD answers
+  bool copiesWholeLine = false;  // GETLINE writes all of a long line and its zero, unbounded
   std::vector<std::pair<WParam, LParam>> commands;  // every EXECUTECMD received
   // Models any command but PASTE when set; its result is the command's.
   std::function<LResult(Editor&, WParam, LParam)> onCommand;
@@ -65,7 +66,12 @@ struct MemoryBlock {
 };
 
 struct ClipboardState {
-  sys::GlobalHandle data = 0;  // the CF_TEXT block, owned by the clipboard
+  // Each format with its handle, in the order set, which is the order EnumClipboardFormats
+  // gives. A handle that is not a block of Host::memory stands for a GDI object; 0 for data
+  // its owner never renders.
+  std::vector<std::pair<unsigned, sys::GlobalHandle>> formats;
+  bool Has(unsigned format) const;
+  sys::GlobalHandle Data(unsigned format) const;  // 0 when absent
   bool open = false;
   Window openedWith = ~Window{0};
   Window heldOpenBy = 0;       // another window that holds it open
@@ -106,12 +112,19 @@ class Host {
   // --- clipboard and global memory ---
   ClipboardState clipboard;
   bool failAlloc = false, failLock = false;
+  int allocationsUntilFailure = -1;  // GlobalAlloc fails once this many more were made; -1: never
   std::map<sys::GlobalHandle, MemoryBlock> memory;
-  void PutClipboardText(const std::string& text);  // as another program would
-  bool ClipboardHasText() const { return clipboard.data != 0; }
-  std::string ClipboardText() const;               // up to the first zero byte
-  std::vector<char> ClipboardBlock() const;        // the whole block
-  int LiveBlocksNotOnClipboard() const;            // allocated, not freed, not the clipboard's
+  // As another program would: PutClipboardText empties the clipboard and sets CF_TEXT, the
+  // other two add a format (a block of bytes, or any handle) to what it holds.
+  void PutClipboardText(const std::string& text);
+  void AddClipboardData(unsigned format, const std::string& bytes);
+  void AddClipboardHandle(unsigned format, sys::GlobalHandle handle);
+  void ClearClipboard();
+  bool ClipboardHasText() const { return clipboard.Has(sys::kClipboardText); }
+  std::string ClipboardText() const;  // CF_TEXT up to the first zero byte
+  std::vector<char> ClipboardBlock(unsigned format = sys::kClipboardText) const;  // the whole block
+  std::vector<unsigned> ClipboardFormats() const;  // in order
+  int LiveBlocksNotOnClipboard() const;  // allocated, not freed, not the clipboard's
 
   // --- files ---
   // Folder text as the plug-in forms it (ending in a backslash) -> its entries.

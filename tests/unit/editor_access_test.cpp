@@ -18,11 +18,9 @@ class EditorAccess : public ::testing::Test {
     hostContext.hwndMain = host->main;
     hostContext.hwndMdiClient = host->mdiClient;
   }
-  // One buffer for every read, so that a read after a longer line shows the zero-fill.
-  std::string Line(std::int32_t line) { return std::string(buffer_, EditorGetLine(line, buffer_)); }
+  std::string Line(std::int32_t line) { return std::string(EditorGetLine(line)); }
 
   fake::HostGuard host;
-  char buffer_[kLineBufferSize];
 };
 
 TEST_F(EditorAccess, NoActiveDocumentGivesZeroesAndChangesNothing) {
@@ -67,6 +65,22 @@ TEST_F(EditorAccess, GetLineReadsAFullBufferAndNothingBeyond) {
   EXPECT_EQ(Line(2), "");
   EXPECT_EQ(Line(3), "");  // a line the editor does not write
   EXPECT_EQ(Line(-1), "");
+}
+
+// Such a copy runs into the guard area, where it harms nothing (ASan sees any byte past it).
+TEST_F(EditorAccess, GetLineOfAnEditorThatCopiesALongLineWholeReadsItsStart) {
+  fake::Window document = host->AddDocument();
+  fake::Editor& editor = host->EditorOf(document);
+  editor.copiesWholeLine = true;
+  for (std::size_t length : {kLineBufferSize, std::size_t{40000}, kLineGuardSize}) {
+    SCOPED_TRACE(length);
+    std::string line(kLineBufferSize, 'x');
+    line.resize(length, 'y');
+    editor.lines = {line, "short"};
+    EXPECT_EQ(Line(0), std::string(kLineBufferSize, 'x'));
+    EXPECT_EQ(Line(2), "");  // zero-filled again: no line gives nothing of the long one
+    EXPECT_EQ(Line(1), "short");
+  }
 }
 
 TEST_F(EditorAccess, ReplaceLineSendsTheWholeLineRange) {

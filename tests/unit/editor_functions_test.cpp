@@ -97,6 +97,15 @@ TEST_F(EditorFunctions, GetEditLineOfAFullBufferOrNoLine) {
   EXPECT_EQ(Call("QZ_GetEditLine(-1)"), (Results{"''"}));
 }
 
+TEST_F(EditorFunctions, ALongerLineReadsItsFirstBytesAndReplacesOnlyThose) {
+  editor().copiesWholeLine = true;  // as an editor may: all 40,000 bytes into the buffer
+  const std::string head(kLineBufferSize, 'x'), tail(40000 - kLineBufferSize, 'y');
+  editor().lines[2] = head + tail;
+  EXPECT_EQ(Call("#QZ_GetEditLine(2), QZ_SetEditLine(QZ_GetEditLine(2) .. '!', 2)"),
+            (Results{"16384", "1"}));
+  EXPECT_EQ(editor().lines[2], head + "!" + tail);  // the range ends at column 16384
+}
+
 struct SetLineCase {
   const char* call;
   std::int32_t line;      // the line replaced
@@ -170,8 +179,7 @@ TEST_F(EditorFunctions, TypePastesTheJoinedTextAndRestoresTheClipboard) {
     editor().lines[7] = "line 7";
     editor().caretColumn = 3;
     editor().commands.clear();
-    if (host->clipboard.data) host->memory[host->clipboard.data].freed = true;  // as emptying does
-    host->clipboard.data = 0;
+    host->ClearClipboard();
     if (c.textBefore) host->PutClipboardText(c.before);
     EXPECT_EQ(Call("QZ_Type('a', 'b', 1)"), Results{});
     EXPECT_EQ(editor().lines[7], "linab1e 7");  // joined with nothing between
@@ -181,6 +189,26 @@ TEST_F(EditorFunctions, TypePastesTheJoinedTextAndRestoresTheClipboard) {
     EXPECT_FALSE(host->clipboard.open);
     EXPECT_EQ(host->LiveBlocksNotOnClipboard(), 0);
   }
+}
+
+TEST_F(EditorFunctions, TypeGivesBackEveryFormatOrLeavesAClipboardItCannotCopy) {
+  const std::string unicode("\xE5\x65\x2C\x67\0\0", 6);  // no ANSI form, and no CF_TEXT beside it
+  const unsigned kUnicodeText = 13, kPrivate = 0xC0F0;
+  host->AddClipboardData(kUnicodeText, unicode);
+  host->AddClipboardData(kPrivate, "private");
+  Call("QZ_Type('typed')");
+  EXPECT_EQ(editor().lines[7], "lintypede 7");
+  EXPECT_EQ(host->ClipboardFormats(), (std::vector<unsigned>{kUnicodeText, kPrivate}));
+  EXPECT_EQ(host->ClipboardBlock(kUnicodeText), std::vector<char>(unicode.begin(), unicode.end()));
+  EXPECT_EQ(host->ClipboardBlock(kPrivate), (std::vector<char>{'p', 'r', 'i', 'v', 'a', 't', 'e'}));
+
+  host->failAlloc = true;  // no memory for a copy: the paste is sent, and finds no text to paste
+  Call("QZ_Type('again')");
+  EXPECT_EQ(editor().commands.size(), 2u);
+  EXPECT_EQ(editor().lines[7], "lintypede 7");
+  EXPECT_EQ(host->ClipboardFormats(), (std::vector<unsigned>{kUnicodeText, kPrivate}));
+  EXPECT_EQ(host->clipboard.empties, 2);  // both by the first QZ_Type
+  EXPECT_EQ(host->LiveBlocksNotOnClipboard(), 0);
 }
 
 TEST_F(EditorFunctions, TypeGoesToTheRunsEditorAndCopesWithAnUnusableClipboard) {
