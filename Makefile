@@ -6,8 +6,9 @@ ASAN := build/asan
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 BENCH := build/bench
+DIST := build/dist
 
-.PHONY: all bootstrap native win32 test demo clean asan fuzz-build fuzz fuzz-short bench
+.PHONY: all bootstrap native win32 dist test demo clean asan fuzz-build fuzz fuzz-short bench
 
 all: native win32
 
@@ -21,6 +22,11 @@ native: bootstrap
 win32: bootstrap
 	@cmake -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WIN32) -j $(JOBS)
+
+# The release zip and its checksums, laid out by dist/manifest.txt (Debian's python3 has the
+# Markdown module that renders the guide).
+dist: win32
+	@/usr/bin/python3 tools/package.py $(WIN32)/package_inputs.txt $(DIST)
 
 # The unit tests again with AddressSanitizer, leak checking and UBSan.
 asan: bootstrap
@@ -46,7 +52,7 @@ bench: bootstrap
 
 test: native win32 asan fuzz-build
 	ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(WIN32) --output-on-failure
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) ctest --test-dir $(WIN32) --output-on-failure
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 	@bash fuzz/run.sh $(FUZZ) 3 7
 
