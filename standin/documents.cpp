@@ -139,7 +139,7 @@ void CloseAllDocuments() {
   while (!area.open.empty()) CloseDocument(area.open.front().get());
 }
 
-const std::vector<std::unique_ptr<Document>>& OpenDocuments() { return area.open; }
+const std::vector<std::unique_ptr<Document>>& AllDocuments() { return area.open; }
 
 Document* FindDocument(HWND window) {
   for (auto& d : area.open)

@@ -33,7 +33,7 @@ void OnTabChange();  // the user picked a tab
 Document* NewDocument(const std::string& path, const std::string& text);
 void CloseDocument(Document* d);
 void CloseAllDocuments();
-const std::vector<std::unique_ptr<Document>>& OpenDocuments();
+const std::vector<std::unique_ptr<Document>>& AllDocuments();
 Document* ActiveDocument();                // or nullptr
 Document* FindDocument(HWND frameOrEdit);  // or nullptr
 HWND ActiveEditor();                       // editor of the active document, or 0

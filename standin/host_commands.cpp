@@ -24,7 +24,7 @@ LRESULT SaveCurrent(WPARAM) {
 
 LRESULT SaveAll(WPARAM) {
   bool ok = true;
-  for (auto& d : OpenDocuments()) ok = (d->path.empty() || SaveDocument(d.get())) && ok;
+  for (auto& d : AllDocuments()) ok = (d->path.empty() || SaveDocument(d.get())) && ok;
   return ok ? 1 : 0;
 }
 

@@ -47,7 +47,7 @@ void AddAttribute(const std::string& path, DWORD attribute) {
   Log("host attribute " + Quote(path) + " " + Hex(attribute) + (ok ? " ok" : " failed"));
 }
 
-void OpenDocuments(const Options& o) {
+void OpenStartDocuments(const Options& o) {
   for (const std::string& path : o.documents) OpenDocument(path);
   Document* d = ActiveDocument();
   if (!d) return;
@@ -93,7 +93,7 @@ int Run(HINSTANCE instance) {
     Log("fail cannot create the host's windows (no display?)");
     return kStatusLoadFailed;
   }
-  OpenDocuments(o);
+  OpenStartDocuments(o);
   LogDocuments("before");
   if (LoadPlugin(o.pluginPath)) QueryPlugin();
   if (o.latency) EnableLatency();
