@@ -106,7 +106,7 @@ unsigned CommandForKey(WPARAM key) {
   }
 }
 
-// Ctrl with a key: the commands of the host's own shortcuts.
+// Ctrl with a key: the usual editor shortcuts.
 unsigned CommandForControlKey(WPARAM key) {
   switch (key) {
     case VK_HOME: return kDocumentStart;
