@@ -1,5 +1,7 @@
 # Front door: `make test` sets the machine up, builds every tree and runs every test.
 JOBS ?= $(shell nproc)
+# The builds' own makes run beneath this one; they need not announce their directories.
+MAKEFLAGS += --no-print-directory
 NATIVE := build/native
 WIN32 := build/win32
 ASAN := build/asan

@@ -5,14 +5,14 @@
 //   - each line or caret function called from a Lua loop against a C++ loop
 //     that sends the same messages with the same zero-filled buffer: the
 //     plug-in's own overhead per call;
-//   - ListScripts per name, for folders of 10, 1,000 and 10,000 names.
+//   - ListScripts per name, for folders of 10, 1,000 and 10,000 names;
+//   - the script loader against Lua's own luaL_loadfile on the same file, and
+//     a run with all four libraries opened against a run with none.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -25,7 +25,9 @@
 #include "plugin/runner.h"
 #include "plugin/script_list.h"
 #include "script/binding.h"
+#include "script/script_loader.h"
 #include "tests/fake/fake_host.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace {
 
@@ -38,11 +40,7 @@ class BenchHost {
  public:
   BenchHost() {
     sys::Window document = host_->AddDocument(std::string("first\r\n") + kLine + "\r\nlast");
-    host_->EditorOf(document).caretLine = 1;
-    host_->EditorOf(document).caretColumn = 4;
-    qz::hostContext.hwndMain = host_->main;
-    qz::hostContext.hwndMdiClient = host_->mdiClient;
-    qz::hostContext.hwndEdit = host_->EditorWindowOf(document);
+    host_->EditorOf(document).buffer.SetCaret({1, 4});
   }
   // The fake records every message; a real host keeps nothing.
   void Forget() { host_->calls.clear(); }
@@ -52,13 +50,14 @@ class BenchHost {
   fake::HostGuard host_;
 };
 
+// Script files of the benchmarks, removed at exit.
+const qz::test::ScratchFolder& BenchFolder() {
+  static const qz::test::ScratchFolder folder;
+  return folder;
+}
+
 const std::string& EmptyScript() {
-  static const std::string path = [] {
-    std::string p = "/tmp/qzlua-bench-" + std::to_string(getpid()) + ".lua";
-    std::ofstream(p, std::ios::binary).flush();
-    std::atexit([] { std::remove(EmptyScript().c_str()); });
-    return p;
-  }();
+  static const std::string path = BenchFolder().Write("empty.lua", "");
   return path;
 }
 
@@ -225,6 +224,54 @@ void ListScripts(benchmark::State& state) {
 }
 BENCHMARK(ListScripts)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
 
+// --- the script loader ----------------------------------------------------
+
+// Two things timed in turns, as LuaAgainstCpp does; counters: each one's seconds and their ratio.
+template <typename First, typename Second>
+void InTurns(benchmark::State& state, First first, Second second) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration a{}, b{};
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    first();
+    a += Clock::now() - start;
+    start = Clock::now();
+    second();
+    b += Clock::now() - start;
+  }
+  auto n = static_cast<double>(state.iterations());
+  if (n == 0 || b.count() == 0) return;
+  state.counters["first"] = std::chrono::duration<double>(a).count() / n;
+  state.counters["second"] = std::chrono::duration<double>(b).count() / n;
+  state.counters["turns_ratio"] = std::chrono::duration<double>(a) / std::chrono::duration<double>(b);
+}
+
+// A script of 200 ordinary lines, loaded (not run) by ours and by Lua's loader.
+void Load_OursAgainstLuas(benchmark::State& state) {
+  std::string source;
+  for (int i = 0; i < 200; ++i) source += "local x" + std::to_string(i % 150) + " = QZ_GetEditLine(" + std::to_string(i) + ")\n";
+  const std::string path = BenchFolder().Write("load.lua", source);
+  lua_State* L = luaL_newstate();
+  auto load = [&](int (*loader)(lua_State*, const char*)) {
+    if (loader(L, path.c_str())) state.SkipWithError("the script did not load");
+    lua_settop(L, 0);
+  };
+  InTurns(state, [&] { load([](lua_State* L, const char* p) { return qz::LoadScript(L, p); }); },
+          [&] { load(luaL_loadfile); });
+  lua_close(L);
+}
+BENCHMARK(Load_OursAgainstLuas)->Unit(benchmark::kMicrosecond);
+
+// A whole run of an empty script with `#!qzlua base string table math` against one with no line.
+void Run_AllLibrariesAgainstNone(benchmark::State& state) {
+  BenchHost host;
+  const std::string all = BenchFolder().Write("all.lua", "#!qzlua base string table math\n");
+  const std::string none = BenchFolder().Write("none.lua", "\n");
+  InTurns(state, [&] { qz::ScriptRunner(all); host.Forget(); }, [&] { qz::ScriptRunner(none); host.Forget(); });
+  if (!host->boxes.empty()) state.SkipWithError("a script failed");
+}
+BENCHMARK(Run_AllLibrariesAgainstNone)->Unit(benchmark::kMicrosecond);
+
 // --- the ratios ---------------------------------------------------------------
 
 // The console report, keeping each benchmark's real time per iteration.
@@ -242,6 +289,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       times_[name] = run.GetAdjustedRealTime() * UnitsPerNanosecond(run.time_unit);
       auto ratio = run.counters.find("ratio");
       if (ratio != run.counters.end()) ratios_[name] = ratio->second.value;
+      auto turns = run.counters.find("turns_ratio");
+      if (turns != run.counters.end()) turns_[name] = turns->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -255,6 +304,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     Ratio("ListScripts: 1,000 names / 10 names", "ListScripts/1000", "ListScripts/10", "");
     Ratio("ListScripts: 10,000 names / 1,000 names", "ListScripts/10000", "ListScripts/1000", "");
+    Turns("script loader / luaL_loadfile, the same 200 lines", "Load_OursAgainstLuas");
+    Turns("a run with the four libraries / a run with none", "Run_AllLibrariesAgainstNone");
   }
 
  private:
@@ -273,7 +324,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("  %-56s %8.2f%s\n", label, a->second / b->second, note);
   }
 
-  std::map<std::string, double> times_, ratios_;
+  void Turns(const char* label, const std::string& name) const {
+    auto found = turns_.find(name);
+    if (found != turns_.end()) std::printf("  %-56s %8.2f\n", label, found->second);
+  }
+
+  std::map<std::string, double> times_, ratios_, turns_;
   std::set<std::string> medians_;
 };
 

@@ -60,6 +60,9 @@ Window GetDlgItem(Window dialog, int id);
 // A null text or caption is passed on as null.
 int MessageBox(Window owner, const char* text, const char* caption, unsigned style);
 
+// --- debug output --------------------------------------------------------
+void OutputDebugString(const char* text);  // OutputDebugStringA
+
 // --- modules ---------------------------------------------------------------
 Instance GetModuleHandle(const char* name);
 // Copies at most size bytes, as Win32 does; gives the length copied, 0 on failure.

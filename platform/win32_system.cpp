@@ -9,6 +9,7 @@
 #undef SendMessage
 #undef PostMessage
 #undef MessageBox
+#undef OutputDebugString
 #undef GetModuleHandle
 #undef GetModuleFileName
 #undef FindFirstFile
@@ -88,6 +89,8 @@ Window GetDlgItem(Window dialog, int id) {
 int MessageBox(Window owner, const char* text, const char* caption, unsigned style) {
   return MessageBoxA(W(owner), text, caption, style);
 }
+
+void OutputDebugString(const char* text) { OutputDebugStringA(text); }
 
 Instance GetModuleHandle(const char* name) {
   return reinterpret_cast<Instance>(GetModuleHandleA(name));

@@ -4,6 +4,7 @@
 
 #include "lauxlib.h"
 #include "script/script_functions.h"
+#include "script/script_loader.h"
 
 namespace qz {
 namespace {
@@ -41,7 +42,7 @@ int RunChunk(lua_State* L, const std::string& source) {
 }
 
 int RunFile(lua_State* L, const std::string& path) {
-  return CallLoaded(L, luaL_loadfile(L, path.c_str()));
+  return CallLoaded(L, LoadScript(L, path));
 }
 
 std::string ArgText(lua_State* L, int index) {

@@ -27,6 +27,7 @@ class Case:
         self.plugin = "QZLua"
         self.files = []        # (name in the script folder, content)
         self.examples = []     # names of files of examples/, copied into the script folder
+        self.luac = []         # files of the script folder to precompile in place
         self.script_folder = True  # False: the host's folder has no script folder at all
         self.folders = []
         self.hidden = []
@@ -82,6 +83,8 @@ class Case:
             self.examples.append(value)
         elif key in ("folder", "hidden", "system"):
             {"folder": self.folders, "hidden": self.hidden, "system": self.system}[key].append(value)
+        elif key == "luac":
+            self.luac.append(value)
         elif key == "scripts":
             if value != "none":
                 raise ValueError("%s: scripts: takes only none" % self.path)
@@ -124,8 +127,10 @@ class Case:
 
 
 def expand(text):
-    """{repeat C N} stands for N copies of the character C, for long lines."""
-    return re.sub(r"\{repeat (.) (\d+)\}", lambda m: m.group(1) * int(m.group(2)), text)
+    """{repeat C N} stands for N copies of the character C, for long lines; {byte HH} for the
+    byte of hexadecimal value HH."""
+    text = re.sub(r"\{repeat (.) (\d+)\}", lambda m: m.group(1) * int(m.group(2)), text)
+    return re.sub(r"\{byte ([0-9A-Fa-f]{2})\}", lambda m: chr(int(m.group(1), 16)), text)
 
 
 def write(path, content):
@@ -157,6 +162,22 @@ def prepare(case, folder, args):
         os.makedirs(os.path.join(folder, SCRIPT_FOLDER, name), exist_ok=True)
     for name, content in case.documents:
         write(os.path.join(folder, "docs", name), content)
+
+
+def precompile(case, folder, session, args):
+    """Runs the cross-built luac on each `luac:` file, so that the chunk has the DLL's own
+    format. Gives a problem, or None."""
+    scripts = os.path.join(folder, SCRIPT_FOLDER)
+    for name in case.luac:
+        luac = os.path.abspath(os.path.join(args.fixtures, "luac.exe"))
+        status = subprocess.run(["wine", luac, "-o", name, name],
+                                cwd=scripts, env=session.env(), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                timeout=CASE_TIMEOUT).returncode
+        with open(os.path.join(scripts, name), "rb") as f:
+            if status != 0 or f.read(1) != b"\x1b":
+                return "luac made no precompiled %s (status %d)" % (name, status)
+    return None
 
 
 def host_arguments(case):
@@ -244,6 +265,9 @@ def check(case, status, log):
 def run_case(case, session, args):
     folder = os.path.join(args.work, "cases", case.name)
     prepare(case, folder, args)
+    problem = precompile(case, folder, session, args)
+    if problem:
+        return problem, 0
     started = time.time()
     try:
         status = subprocess.run(["wine", "qzhost.exe"] + host_arguments(case), cwd=folder,

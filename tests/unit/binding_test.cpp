@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "host/context.h"
 #include "script/script_functions.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
@@ -206,8 +205,6 @@ TEST(InstallScriptFunctions, ExtraArgumentsAreNoError) {
   LuaState L;
   InstallScriptFunctions(L);
   host->AddDocument("one line");
-  hostContext.hwndMain = host->main;
-  hostContext.hwndMdiClient = host->mdiClient;
   EXPECT_EQ(RunChunk(L, "QZ_SendMex(0, 0, 0, 1, 2, 3) QZ_ExeCmd(0, 0, 'x', {}) "
                         "QZ_GetEditLine(0, 1, 2) QZ_SetEditLine('one line', 0, 9) "
                         "local c, l = QZ_GetCursorPos(1, 2) QZ_GetClipboard(1) "

@@ -106,7 +106,9 @@ TEST(ClipboardSnapshots, GiveBackEveryMemoryFormatInOrderAfterTheTextWasSet) {
     EXPECT_TRUE(snapshot.Restore());
     EXPECT_EQ(host->ClipboardFormats(), c.after);
     for (const Held& h : c.held) {
-      if (!h.bytes.empty()) EXPECT_EQ(host->ClipboardBlock(h.format), Bytes(h.bytes)) << h.format;
+      if (!h.bytes.empty()) {
+        EXPECT_EQ(host->ClipboardBlock(h.format), Bytes(h.bytes)) << h.format;
+      }
     }
     ExpectTidy(*host);
   }
@@ -150,11 +152,15 @@ TEST(ClipboardSnapshots, ThatFailKeepTheUsersDataOrLeakNothing) {
       host->clipboard.heldOpenBy = 0;
       if (c.taken) SetClipboardText("typed");
       if (c.whenRestoring) c.whenRestoring(*host);
-      if (c.taken) EXPECT_EQ(snapshot.Restore(), c.restored);
+      if (c.taken) {
+        EXPECT_EQ(snapshot.Restore(), c.restored);
+      }
       host->clipboard.heldOpenBy = 0;
     }  // the copies that did not go back are freed here
     EXPECT_EQ(host->ClipboardFormats(), c.after);
-    if (!c.taken) EXPECT_EQ(host->ClipboardBlock(kPrivate), Bytes("mine"));
+    if (!c.taken) {
+      EXPECT_EQ(host->ClipboardBlock(kPrivate), Bytes("mine"));
+    }
     ExpectTidy(*host);
   }
 }

@@ -64,7 +64,9 @@ TEST(ClipboardFailures, SetThatFailsGivesZeroAndLeaksNothing) {
     c.arrange(*host);
     EXPECT_EQ(SetClipboardText("new"), 0u);
     EXPECT_EQ(host->ClipboardHasText(), c.keepsOldText);
-    if (c.keepsOldText) EXPECT_EQ(host->ClipboardText(), "old");
+    if (c.keepsOldText) {
+      EXPECT_EQ(host->ClipboardText(), "old");
+    }
     ExpectTidy(*host);
   }
 }
