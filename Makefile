@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 BENCH := build/bench
 DIST := build/dist
 
-.PHONY: all bootstrap native win32 dist test demo clean asan fuzz-build fuzz fuzz-short bench
+.PHONY: all bootstrap native win32 dist test demo clean asan fuzz-build fuzz fuzz-short bench bench-count bench-wine
 
 all: native win32
 
@@ -18,7 +18,7 @@ bootstrap:
 	@bash tools/bootstrap.sh
 
 native: bootstrap
-	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(NATIVE) -DQZLUA_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 win32: bootstrap
@@ -51,6 +51,18 @@ bench: bootstrap
 	@cmake -S . -B $(BENCH) -DQZLUA_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BENCH) --target qzlua_bench -j $(JOBS)
 	@$(BENCH)/bench/qzlua_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# The same per-call loops and a run's fixed cost under callgrind: instructions per call.
+bench-count: bootstrap
+	@cmake -S . -B $(BENCH) -DQZLUA_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BENCH) --target qzlua_count -j $(JOBS)
+	@python3 bench/count.py $(BENCH)/bench/qzlua_count
+
+# The probe plug-in in the stand-in host's real windows under wine: per call, and Enter to
+# the first call against a control dialog (BENCH_WINE_RUNS of each).
+BENCH_WINE_RUNS ?= 60
+bench-wine: win32
+	@python3 bench/wine/run.py $(WIN32) --runs $(BENCH_WINE_RUNS)
 
 test: native win32 asan fuzz-build
 	ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)

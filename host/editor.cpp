@@ -41,11 +41,11 @@ std::string_view EditorGetLine(std::int32_t line) {
   return std::string_view(lineBlock, end ? end - lineBlock : kLineBufferSize);  // no zero: all of it
 }
 
-std::int32_t EditorReplaceLine(std::int32_t line, const std::string& text) {
+std::int32_t EditorReplaceLine(std::int32_t line, const char* text) {
   EditRange range{line, 0, line, kLineEndColumn, 0};
   sys::LResult result = sys::SendMessage(GetActiveEditor(), REPLACETEXT,
                                          reinterpret_cast<sys::WParam>(&range),
-                                         reinterpret_cast<sys::LParam>(text.c_str()));
+                                         reinterpret_cast<sys::LParam>(text));
   return static_cast<std::int32_t>(result);
 }
 

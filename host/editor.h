@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "platform/system.h"
@@ -22,6 +21,6 @@ Caret EditorGetSel();
 // The line's text, at most kLineBufferSize bytes: all of them when the editor left no zero
 // there. It lies in the one line block and is valid until the next EditorGetLine.
 std::string_view EditorGetLine(std::int32_t line);
-std::int32_t EditorReplaceLine(std::int32_t line, const std::string& text);
+std::int32_t EditorReplaceLine(std::int32_t line, const char* text);
 
 }  // namespace qz

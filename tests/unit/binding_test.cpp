@@ -102,6 +102,7 @@ TEST(ArgReaders, EveryKindOfValue) {
     EXPECT_EQ(ArgInteger(L, 1), c.integer);
     EXPECT_EQ(ArgWrappedInteger(L, 1), c.wrapped);
     EXPECT_EQ(ArgText(L, 1), c.text);
+    EXPECT_STREQ(ArgTextInPlace(L, 1), c.text.c_str());
     EXPECT_EQ(lua_gettop(L), 1);
   }
 }
@@ -111,6 +112,7 @@ TEST(ArgReaders, MissingArgumentsReadAsZeroAndEmpty) {
   EXPECT_EQ(ArgInteger(L, 1), 0);
   EXPECT_EQ(ArgWrappedInteger(L, 3), 0);
   EXPECT_EQ(ArgText(L, 2), "");
+  EXPECT_STREQ(ArgTextInPlace(L, 2), "");
 }
 
 TEST(ArgReaders, TextKeepsBytesAfterAZeroButResultsStopThere) {
