@@ -6,9 +6,9 @@
 
 namespace qzhost {
 
-constexpr int kOutputPaneHeight = 110;
-
-HWND CreateOutputPane(HWND parent, HINSTANCE instance, bool toStderr);
+void CreateOutputPane(HWND main);
+int PlaceOutputPane(int width, int height);  // at the bottom; gives the height left above it
+void EchoDebugOutputToStderr();
 void ShowDebugOutput(const char* text);  // one OutputDebugStringA text, its line break dropped
 
 }  // namespace qzhost

@@ -1,4 +1,4 @@
-#include "qzhost/output_pane.h"
+#include "standin/output_pane.h"
 
 #include <cstdio>
 #include <string>
@@ -6,21 +6,29 @@
 namespace qzhost {
 namespace {
 
+constexpr int kPaneHeight = 110;
+
 HWND pane;
 bool echoToStderr;
 
 }  // namespace
 
-HWND CreateOutputPane(HWND parent, HINSTANCE instance, bool toStderr) {
-  echoToStderr = toStderr;
+void CreateOutputPane(HWND main) {
   pane = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
                          WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
                              ES_AUTOVSCROLL,
-                         0, 0, 10, kOutputPaneHeight, parent, nullptr, instance, nullptr);
+                         0, 0, 10, kPaneHeight, main, nullptr, GetModuleHandleA(nullptr), nullptr);
   SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
   SendMessageA(pane, EM_SETLIMITTEXT, 0, 0);  // no limit: a long session keeps every line
-  return pane;
 }
+
+int PlaceOutputPane(int width, int height) {
+  int top = height > kPaneHeight ? height - kPaneHeight : 0;
+  MoveWindow(pane, 0, top, width, height - top, TRUE);
+  return top;
+}
+
+void EchoDebugOutputToStderr() { echoToStderr = true; }
 
 void ShowDebugOutput(const char* text) {
   if (!text) return;
