@@ -113,6 +113,19 @@ class Host {
   std::vector<char> ClipboardBlock() const;        // the whole block
   int LiveBlocksNotOnClipboard() const;            // allocated, not freed, not the clipboard's
 
+  // --- the script's heaps and the clock ---
+  struct HeapRecord {
+    std::map<void*, std::size_t> blocks;  // live blocks and their sizes
+    std::size_t bytes = 0, peakBytes = 0;
+    std::size_t blocksLeftAtDestroy = 0;
+  };
+  std::map<sys::Heap, HeapRecord> heaps;  // the live ones
+  HeapRecord lastDestroyedHeap;           // its blocks gone, its figures kept
+  bool failHeapCreate = false;
+  long heapAllocationsLeft = -1;  // allocations and growths that still succeed; -1: all do
+  std::uint32_t tickCount = 0;    // what GetTickCount gives
+  std::uint32_t tickStep = 0;     // added to it after each read
+
   // --- files ---
   // Folder text as the plug-in forms it (ending in a backslash) -> its entries.
   std::map<std::string, std::vector<sys::FindData>> folders;
@@ -171,6 +184,7 @@ class Host {
   Window nextWindow_ = 0x100;
   sys::FindHandle nextSearch_ = 0x10;
   sys::GlobalHandle nextBlock_ = 0x1000;
+  sys::Heap nextHeap_ = 0x7000;
 
  public:
   struct Search {
@@ -180,6 +194,7 @@ class Host {
   std::map<sys::FindHandle, Search> searches;
   sys::FindHandle NewSearchHandle() { return nextSearch_++; }
   sys::GlobalHandle NewBlockHandle() { return nextBlock_ += 0x10; }
+  sys::Heap NewHeapHandle() { return nextHeap_ += 0x10; }
 };
 
 // Win32 values only the fake's dialog model needs.

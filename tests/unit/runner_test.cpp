@@ -124,5 +124,60 @@ TEST_F(ScriptRunnerTest, EveryRunStartsFromAFreshState) {
   EXPECT_TRUE(host->boxes.empty());
 }
 
+TEST_F(ScriptRunnerTest, AScriptStoppedByTheUserEndsWithNoFurtherBox) {
+  host->tickStep = 1000;  // a second passes at every look at the clock
+  host->onMessageBox = [](const fake::ShownBox&) { return sys::kIdYes; };
+  ScriptRunner(Script("endless.lua", "while true do end"));
+  ASSERT_EQ(host->boxes.size(), 1u);
+  EXPECT_EQ(host->boxes[0].text, "The script is still running.\rStop it?");
+  EXPECT_TRUE(host->heaps.empty());
+  EXPECT_EQ(host->lastDestroyedHeap.blocksLeftAtDestroy, 0u);
+}
+
+TEST_F(ScriptRunnerTest, AScriptPastTheMemoryCapEndsInTheMemoryBoxAndGivesItAllBack) {
+  ScriptRunner(Script("greedy.lua", "local s = 'x' while true do s = s .. s end"));
+  ASSERT_EQ(host->boxes.size(), 1u);
+  EXPECT_EQ(host->boxes[0].text, "Lua out of memory!");
+  EXPECT_TRUE(host->heaps.empty());
+  EXPECT_EQ(host->lastDestroyedHeap.blocksLeftAtDestroy, 0u);
+  EXPECT_LE(host->lastDestroyedHeap.peakBytes, std::size_t{256} << 20);
+  EXPECT_GT(host->lastDestroyedHeap.peakBytes, std::size_t{128} << 20);
+}
+
+TEST_F(ScriptRunnerTest, AStateThatCannotBeMadeEndsInTheMemoryBox) {
+  for (bool noHeap : {true, false}) {
+    SCOPED_TRACE(noHeap ? "no heap" : "no block");
+    host->boxes.clear();
+    host->failHeapCreate = noHeap;
+    host->heapAllocationsLeft = 0;
+    ScriptRunner(Script("any.lua", "local x = 1"));
+    ASSERT_EQ(host->boxes.size(), 1u);
+    EXPECT_EQ(host->boxes[0].text, "Lua out of memory!");
+    EXPECT_TRUE(host->heaps.empty());
+  }
+}
+
+// Memory that runs out at every point of the set-up: the state, the tables, the
+// functions, the file. Each ends in the memory box with every block given back.
+TEST_F(ScriptRunnerTest, MemoryThatRunsOutAnywhereBeforeTheScriptEndsInTheMemoryBox) {
+  std::string path = Script("small.lua", "local x = QZ_GetClipboard()");
+  const long kPlenty = 1000000;
+  host->heapAllocationsLeft = kPlenty;
+  ScriptRunner(path);
+  ASSERT_TRUE(host->boxes.empty());
+  long needed = kPlenty - host->heapAllocationsLeft;
+  ASSERT_GT(needed, 100);
+  for (long allowed = 0; allowed < needed; ++allowed) {
+    SCOPED_TRACE(allowed);
+    host->boxes.clear();
+    host->heapAllocationsLeft = allowed;
+    ScriptRunner(path);
+    ASSERT_EQ(host->boxes.size(), 1u);
+    EXPECT_EQ(host->boxes[0].text, "Lua out of memory!");
+    EXPECT_EQ(host->lastDestroyedHeap.blocksLeftAtDestroy, 0u);
+  }
+  EXPECT_TRUE(host->heaps.empty());
+}
+
 }  // namespace
 }  // namespace qz
