@@ -57,6 +57,10 @@ void OpenDocument(fake::Host& host, Setting setting) {
   qz::hostContext.hwndMdiClient = host.mdiClient;
   qz::hostContext.hwndEdit = host.EditorWindowOf(document);
   if (setting != Setting::kNoMemoryNoClipboardText) host.PutClipboardText("clip");
+  // The runaway guard is the instruction budget: five seconds pass at each of its
+  // looks at the clock, so it asks after two thousand instructions, and hears Yes.
+  host.tickStep = 5000;
+  host.onMessageBox = [](const fake::ShownBox& box) { return box.style & sys::kMbYesNo ? sys::kIdYes : 1; };
   switch (setting) {
     case Setting::kClipboardHeldOpen: host.clipboard.heldOpenBy = host.main; break;
     case Setting::kNoActiveDocument: host.activeChild = 0; break;
