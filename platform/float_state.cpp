@@ -23,6 +23,12 @@ void LoadFloatState(FloatState state) {
   asm volatile("ldmxcsr %0" : : "m"(state.mxcsr));  // its status flags are the state's own
 }
 
+std::uint16_t PendingX87Exceptions() {
+  std::uint16_t status;
+  asm volatile("fnstsw %0" : "=m"(status));
+  return status & 0x3F;
+}
+
 PluginFloatScope::PluginFloatScope() : outerHost_(host) {
   host = CurrentFloatState();
   LoadFloatState(kPluginFloatState);

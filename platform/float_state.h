@@ -24,6 +24,7 @@ FloatState CurrentFloatState();
 // Clears the pending x87 exception flags before the control word is loaded, so
 // that none of them faults under an unmasked word.
 void LoadFloatState(FloatState state);
+std::uint16_t PendingX87Exceptions();  // the status word's six exception flags
 
 // A call from the host: the plug-in's state for its length, the host's back after.
 class PluginFloatScope {

@@ -147,6 +147,18 @@ void PressKey(const std::string& stroke) {
   Drain();
 }
 
+// Through the system's input, as a user types: whichever window has the focus when the host's
+// thread reads its input takes the key. Nothing waits for that, since the host may be frozen.
+void Type(const std::string& key) {
+  INPUT strokes[2] = {};
+  for (INPUT& in : strokes) {
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = static_cast<WORD>(KeyCode(key));
+  }
+  strokes[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  if (SendInput(2, strokes, sizeof(INPUT)) != 2) GiveUp("cannot type " + Quote(key));
+}
+
 HWND FindButton(const std::string& text) {
   for (HWND c = GetWindow(current, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     std::string label = TextOf(c);
@@ -260,6 +272,7 @@ void Perform(const std::string& action) {
   }
   Log("action " + action);  // before its effects, which may follow at once
   if (verb == "key") PressKey(arg);
+  else if (verb == "type") Type(arg);
   else if (verb == "click") Click(arg);
   else if (verb == "dblclick") DoubleClickEntry(std::atoi(arg.c_str()));
   else if (verb == "sleep") Sleep(std::atoi(arg.c_str()));
@@ -290,6 +303,7 @@ bool CheckActions(const std::vector<std::string>& list, std::string* error) {
     bool alt = arg.rfind("Alt+", 0) == 0;
     bool ok = verb == "chooser" || verb == "box" || verb == "closed" ||
               (verb == "key" && KeyCode(alt ? arg.substr(4) : arg)) ||
+              (verb == "type" && KeyCode(arg)) ||
               ((verb == "click" || verb == "pause" || verb == "delete") && !arg.empty()) ||
               ((verb == "dblclick" || verb == "sleep") && !arg.empty() &&
                arg.find_first_not_of("0123456789") == std::string::npos);

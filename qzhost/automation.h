@@ -7,6 +7,8 @@
 //   box            wait for a new message box; log its caption and text
 //   key K          press K in the focused control: Enter, Escape, Tab, Space, Up, Down, Left,
 //                  Right, Home, End, F1..F12, a letter or digit; Alt+K holds Alt
+//   type K         type K through the system's input, without waiting: it reaches whichever
+//                  window has the focus when the host takes it, even from a frozen host
 //   click TEXT     click the button labelled TEXT in the current window
 //   dblclick N     double-click list box entry N (from 0) in the current window
 //   closed         wait until the current window is gone

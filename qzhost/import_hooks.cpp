@@ -6,6 +6,7 @@
 
 #include "host/edit_range.h"
 #include "host/messages.h"
+#include "qzhost/float_check.h"
 #include "qzhost/log.h"
 #include "qzhost/main_window.h"
 #include "qzhost/measure.h"
@@ -67,6 +68,7 @@ std::string MessageName(HWND window, UINT message) {
 
 LRESULT WINAPI HookSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   long long arrived = LatencyClock();  // first, so that the figure holds none of the hook's work
+  CheckFloatStateInHost("SendMessageA");
   std::string before;
   bool editor = IsHostEditor(window);
   if (editor && message == qz::REPLACETEXT)
@@ -106,8 +108,9 @@ BOOL WINAPI HookPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int WINAPI HookBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+  CheckFloatStateInHost("MessageBoxA");
   Log("box owner=" + WindowName(owner) + " caption=" + Quote(caption) + " text=" + Quote(text) +
-      " style=" + Hex(style));
+      " style=" + Hex(style) + " ms=" + Dec(MillisecondsIntoRun()));
   int result = realBox(owner, text, caption, style);
   Log("box closed -> " + Dec(result));
   return result;

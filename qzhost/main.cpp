@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qzhost/automation.h"
+#include "qzhost/float_check.h"
 #include "qzhost/log.h"
 #include "qzhost/main_window.h"
 #include "qzhost/measure.h"
@@ -85,6 +86,7 @@ int Run(HINSTANCE instance) {
   if (o.exitWhenDone)
     CreateThread(nullptr, 0, Watchdog, reinterpret_cast<void*>(static_cast<UINT_PTR>(o.timeoutSeconds)), 0, nullptr);
   Log("host start plugin=" + Quote(o.pluginPath));
+  if (o.hasFloatState) UseHostFloatState(o.floatState);
   PrepareClipboard(o);
   for (const std::string& p : o.hide) AddAttribute(p, FILE_ATTRIBUTE_HIDDEN);
   for (const std::string& p : o.system) AddAttribute(p, FILE_ATTRIBUTE_SYSTEM);

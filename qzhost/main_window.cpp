@@ -193,6 +193,7 @@ void LogClipboard() {
 void OnFinish() {
   WaitForActions();
   if (options->memoryReport) LogMemory("end runs=" + Dec(runsStarted));
+  if (options->memoryReport) LogMemoryGrowth();
   LogDocuments("after");
   LogClipboard();
   Log("host exit " + Dec(Failure()));

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "qzhost/float_check.h"
+
 namespace qzhost {
 
 const char kUsage[] =
@@ -23,6 +25,8 @@ const char kUsage[] =
     "  --log FILE           log every exchange with the plug-in\n"
     "  --memory-report      log the process's memory before each run and at the end\n"
     "  --latency            log the time from each key stroke to the plug-in's next send\n"
+    "  --fp-state X87,MXCSR call the plug-in under this x87 control word and MXCSR (hex)\n"
+    "                       and check that each call gives them back\n"
     "  --exit               exit when the run is over\n"
     "  --timeout SECONDS    with --exit: give up after SECONDS (default 20)\n"
     "  --help               this list\n";
@@ -77,6 +81,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       o->runs = std::atoi(v.c_str());
       if (o->runs <= 0) return *error = "--runs wants a number of runs", false;
       o->run = true;
+    } else if (a == "--fp-state") {
+      if (!value(&v)) return false;
+      if (!ParseFloatState(v, &o->floatState))
+        return *error = "--fp-state wants X87,MXCSR in hex, not " + v, false;
+      o->hasFloatState = true;
     } else if (a == "--timeout") {
       if (!value(&v)) return false;
       o->timeoutSeconds = std::atoi(v.c_str());

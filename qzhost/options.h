@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/float_state.h"
 #include "qzhost/text_buffer.h"
 
 namespace qzhost {
@@ -26,6 +27,8 @@ struct Options {
   int runs = 1;                         // --runs N: N runs, each loading the DLL anew (implies --run)
   bool memoryReport = false;            // --memory-report: log the memory before each run and at the end
   bool latency = false;                 // --latency: log each key's time to the plug-in's next send
+  bool hasFloatState = false;           // --fp-state X87,MXCSR: the host's floating-point state
+  sys::FloatState floatState{};
   std::vector<std::string> actions;     // --do ACTION, in order (see automation.h)
   bool exitWhenDone = false;            // --exit
   int timeoutSeconds = 20;              // --timeout SECONDS: the watchdog, with --exit

@@ -34,6 +34,7 @@ class Case:
         self.clipboard = None  # None: the clipboard starts empty
         self.run = True
         self.actions = []
+        self.options = []      # more of the host's options
         self.expect = []       # ("line" | "re", text), in order
         self.expect_not = []
         self.expect_count = []  # (count, text)
@@ -88,6 +89,8 @@ class Case:
             self.run = value == "yes"
         elif key == "do":
             self.actions.append(value)
+        elif key == "option":
+            self.options += value.split()
         elif key == "expect":
             self.expect.append(("line", value))
         elif key == "expect-re":
@@ -154,7 +157,7 @@ def host_arguments(case):
         a.append("--run")
     for action in case.actions:
         a += ["--do", action]
-    return a
+    return a + case.options
 
 
 def logged_script_folder(log):

@@ -1,4 +1,4 @@
-// A host's floating-point state for a test, and a look at the x87 flags.
+// A host's floating-point state for a test.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +24,5 @@ class FloatStateForTest {
  private:
   sys::FloatState before_;
 };
-
-// The x87 exception flags pending now.
-inline std::uint16_t PendingX87Flags() {
-  std::uint16_t status;
-  asm volatile("fnstsw %0" : "=m"(status));
-  return status & 0x3F;
-}
 
 }  // namespace qz::test

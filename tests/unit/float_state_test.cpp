@@ -16,7 +16,7 @@ namespace {
 
 using qz::test::FloatStateForTest;
 using qz::test::kUnmaskedTruncating;
-using qz::test::PendingX87Flags;
+
 
 // Arithmetic that faults under an unmasked state, on both units; the x87's
 // extended type is the only one that reaches the x87 in a 64-bit build.
@@ -38,10 +38,10 @@ TEST(PluginFloatScope, ComputesUnderTheDefaultStateAndGivesTheHostItsOwnBack) {
     EXPECT_EQ(std::nearbyint(2.5), 2);
     EXPECT_EQ(std::nearbyint(3.5), 4);
     EXPECT_EQ(std::nearbyint(-2.5), -2);
-    EXPECT_NE(PendingX87Flags(), 0);
+    EXPECT_NE(PendingX87Exceptions(), 0);
   }
   EXPECT_EQ(CurrentFloatState(), kUnmaskedTruncating);  // its inexact flag too, none of ours
-  EXPECT_EQ(PendingX87Flags(), 0) << "a flag would fault at the host's next x87 instruction";
+  EXPECT_EQ(PendingX87Exceptions(), 0) << "a flag would fault at the host's next x87 instruction";
 }
 
 TEST(HostFloatScope, TheHostRunsUnderItsStateAndKeepsWhatItChanges) {
@@ -53,7 +53,7 @@ TEST(HostFloatScope, TheHostRunsUnderItsStateAndKeepsWhatItChanges) {
     {
       HostFloatScope inHost;
       EXPECT_EQ(CurrentFloatState(), kUnmaskedTruncating);
-      EXPECT_EQ(PendingX87Flags(), 0);
+      EXPECT_EQ(PendingX87Exceptions(), 0);
       LoadFloatState(changed);
     }
     EXPECT_EQ(CurrentFloatState(), kPluginFloatState);

@@ -276,7 +276,7 @@ TEST_F(RunTest, AScriptComputesUnderTheDefaultStateWhateverTheHostKeeps) {
   test::FloatStateForTest hostState(test::kUnmaskedTruncating);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(sys::CurrentFloatState(), test::kUnmaskedTruncating);
-  EXPECT_EQ(test::PendingX87Flags(), 0);
+  EXPECT_EQ(sys::PendingX87Exceptions(), 0);
   EXPECT_TRUE(host->boxes.empty());
   std::vector<fake::Call> sent = host->CallsTo(host->main);
   ASSERT_FALSE(sent.empty());
