@@ -17,21 +17,41 @@ FloatState CurrentFloatState() {
   return s;
 }
 
-void LoadFloatState(FloatState state) {
-  asm volatile("fnclex");
-  asm volatile("fldcw %0" : : "m"(state.x87));
-  asm volatile("ldmxcsr %0" : : "m"(state.mxcsr));  // its status flags are the state's own
-}
-
 std::uint16_t PendingX87Exceptions() {
   std::uint16_t status;
   asm volatile("fnstsw %0" : "=m"(status));
   return status & 0x3F;
 }
 
+namespace {
+
+// Reading is cheap and fldcw is not.
+void LoadControlWord(std::uint16_t x87) {
+  std::uint16_t now;
+  asm volatile("fnstcw %0" : "=m"(now));
+  if (now != x87) asm volatile("fldcw %0" : : "m"(x87));
+}
+
+// Ours masks every exception, so a pending flag cannot fault under it; it is
+// cleared on the way back to the host.
+void LoadPluginState() {
+  LoadControlWord(kPluginFloatState.x87);
+  asm volatile("ldmxcsr %0" : : "m"(kPluginFloatState.mxcsr));
+}
+
+}  // namespace
+
+// ldmxcsr costs little unless the exception masks change, fnclex much: it runs
+// only with a flag pending.
+void LoadFloatState(FloatState state) {
+  if (PendingX87Exceptions()) asm volatile("fnclex");
+  LoadControlWord(state.x87);
+  asm volatile("ldmxcsr %0" : : "m"(state.mxcsr));  // its status flags are the state's own
+}
+
 PluginFloatScope::PluginFloatScope() : outerHost_(host) {
   host = CurrentFloatState();
-  LoadFloatState(kPluginFloatState);
+  LoadPluginState();
 }
 
 PluginFloatScope::~PluginFloatScope() {
@@ -43,7 +63,7 @@ HostFloatScope::HostFloatScope() { LoadFloatState(host); }
 
 HostFloatScope::~HostFloatScope() {
   host = CurrentFloatState();
-  LoadFloatState(kPluginFloatState);
+  LoadPluginState();
 }
 
 }  // namespace sys
