@@ -1,4 +1,5 @@
-// The seam's Win32 side: each call forwards to the ANSI Win32 function.
+// The seam's Win32 side: each call forwards to the ANSI Win32 function, those
+// that may run the host's code under the host's floating-point state.
 #include "platform/system.h"
 
 #include "platform/float_state.h"
@@ -27,6 +28,7 @@ namespace sys {
 namespace {
 
 HWND W(Window window) { return reinterpret_cast<HWND>(window); }
+HGLOBAL G(GlobalHandle memory) { return reinterpret_cast<HGLOBAL>(memory); }
 
 // A call that may run the host's code (its window procedures, its answers to the
 // clipboard) runs under the host's floating-point state.
@@ -35,7 +37,6 @@ auto InHost(Function function, Args... args) {
   HostFloatScope hostState;
   return function(args...);
 }
-HGLOBAL G(GlobalHandle memory) { return reinterpret_cast<HGLOBAL>(memory); }
 
 MSG ToMsg(const Message& m) {
   MSG msg{};
