@@ -1,13 +1,16 @@
 # Front door: `make test` sets the machine up, builds every tree and runs every test.
 JOBS ?= $(shell nproc)
+# The builds' own makes run beneath this one; they need not announce their directories.
+MAKEFLAGS += --no-print-directory
 NATIVE := build/native
 WIN32 := build/win32
 ASAN := build/asan
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 BENCH := build/bench
+DIST := build/dist
 
-.PHONY: all bootstrap native win32 test demo clean asan fuzz-build fuzz fuzz-short bench
+.PHONY: all bootstrap native win32 dist test demo clean asan fuzz-build fuzz fuzz-short bench bench-count bench-wine
 
 all: native win32
 
@@ -15,12 +18,17 @@ bootstrap:
 	@bash tools/bootstrap.sh
 
 native: bootstrap
-	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(NATIVE) -DQZLUA_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 win32: bootstrap
 	@cmake -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WIN32) -j $(JOBS)
+
+# The release zip and its checksums, laid out by dist/manifest.txt (Debian's python3 has the
+# Markdown module that renders the guide).
+dist: win32
+	@/usr/bin/python3 tools/package.py $(WIN32)/package_inputs.txt $(DIST)
 
 # The unit tests again with AddressSanitizer, leak checking and UBSan.
 asan: bootstrap
@@ -44,9 +52,21 @@ bench: bootstrap
 	@cmake --build $(BENCH) --target qzlua_bench -j $(JOBS)
 	@$(BENCH)/bench/qzlua_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+# The same per-call loops and a run's fixed cost under callgrind: instructions per call.
+bench-count: bootstrap
+	@cmake -S . -B $(BENCH) -DQZLUA_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BENCH) --target qzlua_count -j $(JOBS)
+	@python3 bench/count.py $(BENCH)/bench/qzlua_count
+
+# The probe plug-in in the stand-in host's real windows under wine: per call, and Enter to
+# the first call against a control dialog (BENCH_WINE_RUNS of each).
+BENCH_WINE_RUNS ?= 60
+bench-wine: win32
+	@python3 bench/wine/run.py $(WIN32) --runs $(BENCH_WINE_RUNS)
+
 test: native win32 asan fuzz-build
 	ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(WIN32) --output-on-failure
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) ctest --test-dir $(WIN32) --output-on-failure
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 	@bash fuzz/run.sh $(FUZZ) 3 7
 

@@ -1,6 +1,7 @@
 // Arbitrary and mutated Lua source run by the ScriptRunner against the fake
 // host, with a document open so that all nine functions reach it, or with the
-// clipboard held open, no active document or no memory to be had. No crash,
+// clipboard held open, no active document or no memory to be had. Precompiled
+// chunks are fed too: the loader must refuse them wherever they start. No crash,
 // no leak, the state closed, the clipboard never left open, no block lost.
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <string>
 
 #include "fuzz/lua_budget.h"
-#include "host/context.h"
 #include "plugin/runner.h"
 #include "tests/fake/fake_host.h"
 
@@ -22,17 +22,6 @@ namespace {
 const std::string& ScriptPath() {
   static const std::string path = "/dev/shm/qzlua-fuzz-" + std::to_string(getpid()) + ".lua";
   return path;
-}
-
-// Lua 5.1 does not verify bytecode, so a precompiled chunk may do anything; the
-// loader takes a file as precompiled when it starts, or its '#' line is followed, by ESC.
-bool IsPrecompiled(const std::uint8_t* data, std::size_t size) {
-  std::size_t first = 0;
-  if (size > 0 && data[0] == '#') {
-    while (first < size && data[first] != '\n') ++first;
-    ++first;
-  }
-  return first < size && data[first] == 27;
 }
 
 void Fail(const char* what) {
@@ -51,12 +40,12 @@ Setting SettingFor(const std::uint8_t* data, std::size_t size) {
 
 void OpenDocument(fake::Host& host, Setting setting) {
   sys::Window document = host.AddDocument("first line\r\n\tsecond line\r\n\r\nlast");
-  host.EditorOf(document).caretLine = 1;
-  host.EditorOf(document).caretColumn = 3;
-  qz::hostContext.hwndMain = host.main;
-  qz::hostContext.hwndMdiClient = host.mdiClient;
-  qz::hostContext.hwndEdit = host.EditorWindowOf(document);
-  if (setting != Setting::kNoMemoryNoClipboardText) host.PutClipboardText("clip");
+  host.EditorOf(document).buffer.SetCaret({1, 3});
+  if (setting != Setting::kNoMemoryNoClipboardText) {
+    host.PutClipboardText("clip");
+    host.AddClipboardData(13, std::string("c\0l\0i\0p\0\0\0", 10));  // its Unicode form
+    host.AddClipboardHandle(2, 0xB17);  // a bitmap: no memory block, so not kept
+  }
   // The runaway guard is the instruction budget: five seconds pass at each of its
   // looks at the clock, so it asks after two thousand instructions, and hears Yes.
   host.tickStep = 5000;
@@ -72,7 +61,6 @@ void OpenDocument(fake::Host& host, Setting setting) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (IsPrecompiled(data, size)) return 0;
   {
     std::ofstream file(ScriptPath(), std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "platform/system.h"
 
@@ -18,9 +18,9 @@ sys::Window GetActiveMdiChild();
 sys::Window GetActiveEditor();  // 0 when no document is active
 
 Caret EditorGetSel();
-// Reads a line into a caller's buffer of kLineBufferSize bytes; gives the text's length,
-// all of the buffer when the editor filled it without a zero.
-std::size_t EditorGetLine(std::int32_t line, char* buffer);
-std::int32_t EditorReplaceLine(std::int32_t line, const std::string& text);
+// The line's text, at most kLineBufferSize bytes: all of them when the editor left no zero
+// there. It lies in the one line block and is valid until the next EditorGetLine.
+std::string_view EditorGetLine(std::int32_t line);
+std::int32_t EditorReplaceLine(std::int32_t line, const char* text);
 
 }  // namespace qz

@@ -66,6 +66,9 @@ Window GetDlgItem(Window dialog, int id);
 // A null text or caption is passed on as null.
 int MessageBox(Window owner, const char* text, const char* caption, unsigned style);
 
+// --- debug output --------------------------------------------------------
+void OutputDebugString(const char* text);  // OutputDebugStringA
+
 // --- modules ---------------------------------------------------------------
 Instance GetModuleHandle(const char* name);
 // Copies at most size bytes, as Win32 does; gives the length copied, 0 on failure.
@@ -93,6 +96,8 @@ bool OpenClipboard(Window owner);
 bool EmptyClipboard();
 GlobalHandle SetClipboardData(unsigned format, GlobalHandle data);
 GlobalHandle GetClipboardData(unsigned format);
+// The format after format (0: the first), in the order the clipboard holds them; 0 at the end.
+unsigned EnumClipboardFormats(unsigned format);
 bool CloseClipboard();
 GlobalHandle GlobalAlloc(unsigned flags, std::size_t size);
 void* GlobalLock(GlobalHandle memory);

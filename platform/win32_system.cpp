@@ -12,6 +12,7 @@
 #undef SendMessage
 #undef PostMessage
 #undef MessageBox
+#undef OutputDebugString
 #undef GetModuleHandle
 #undef GetModuleFileName
 #undef FindFirstFile
@@ -102,6 +103,8 @@ int MessageBox(Window owner, const char* text, const char* caption, unsigned sty
   return InHost(MessageBoxA, W(owner), text, caption, style);
 }
 
+void OutputDebugString(const char* text) { OutputDebugStringA(text); }
+
 Instance GetModuleHandle(const char* name) {
   return reinterpret_cast<Instance>(GetModuleHandleA(name));
 }
@@ -148,6 +151,8 @@ GlobalHandle SetClipboardData(unsigned format, GlobalHandle data) {
 GlobalHandle GetClipboardData(unsigned format) {
   return reinterpret_cast<GlobalHandle>(InHost(::GetClipboardData, format));
 }
+
+unsigned EnumClipboardFormats(unsigned format) { return ::EnumClipboardFormats(format); }
 
 bool CloseClipboard() { return InHost(::CloseClipboard) != FALSE; }
 

@@ -1,13 +1,15 @@
 // The plug-in's description, as the host's plug-in list shows it.
 #pragma once
 
+#include "plugin/version.h"
+
 namespace qz {
 
 constexpr const char* kPluginInfo[6] = {
-    "Lua script interface",                  // name; also the caption of the error box
-    "0.86b",                                 // version
+    QZLUA_NAME,                              // name; also the caption of the error box
+    QZLUA_VERSION_TEXT,                      // version
     "02-03-2004",                            // date
-    "The QZLua developers",                  // author
+    QZLUA_AUTHORS,                           // author
     "https://qzlua.example.org/",            // home page
     "qzlua@example.org",                     // contact
 };

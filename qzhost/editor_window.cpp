@@ -10,6 +10,7 @@ namespace qzhost {
 namespace {
 
 const char kClassName[] = "QZHostEditor";
+bool copyWholeLines = false;
 
 struct Editor {
   TextBuffer* buffer;
@@ -72,30 +73,19 @@ void Changed(HWND window) {
 // --- editor messages -------------------------------------------------------
 
 LRESULT OnGetSel(HWND, Editor* e, LPARAM lParam) {
-  auto* range = reinterpret_cast<qz::EditRange*>(lParam);
-  if (!range) return 0;
-  Position caret = e->buffer->caret(), anchor = e->buffer->anchor();
-  range->startLine = caret.line;
-  range->startColumn = caret.column;
-  range->endLine = anchor.line;
-  range->endColumn = anchor.column;
-  return 1;
+  return e->buffer->GetSel(reinterpret_cast<qz::EditRange*>(lParam));
 }
 
 LRESULT OnGetLine(Editor* e, WPARAM wParam, LPARAM lParam) {
-  char* buffer = reinterpret_cast<char*>(lParam);
-  if (!buffer) return -1;
-  return e->buffer->CopyLine(static_cast<int>(wParam), buffer, qz::kLineBufferSize);
+  LongLine longLine = copyWholeLines ? LongLine::kWhole : LongLine::kCut;
+  return e->buffer->GetLine(static_cast<int>(wParam), reinterpret_cast<char*>(lParam), longLine);
 }
 
 LRESULT OnReplaceText(HWND window, Editor* e, WPARAM wParam, LPARAM lParam) {
-  const auto* range = reinterpret_cast<const qz::EditRange*>(wParam);
-  if (!range) return 0;
-  const char* text = reinterpret_cast<const char*>(lParam);
-  bool done = e->buffer->Replace({range->startLine, range->startColumn},
-                                 {range->endLine, range->endColumn}, text ? text : "");
+  int done = e->buffer->ReplaceRange(reinterpret_cast<const qz::EditRange*>(wParam),
+                                     reinterpret_cast<const char*>(lParam));
   Changed(window);
-  return done ? 1 : 0;
+  return done;
 }
 
 LRESULT OnExecuteCommand(HWND window, Editor* e, WPARAM command) {
@@ -233,6 +223,8 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 }  // namespace
+
+void CopyWholeLines(bool whole) { copyWholeLines = whole; }
 
 bool RegisterEditorClass(HINSTANCE instance) {
   WNDCLASSA wc{};

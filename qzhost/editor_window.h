@@ -10,5 +10,7 @@ namespace qzhost {
 
 bool RegisterEditorClass(HINSTANCE instance);
 HWND CreateEditor(HWND parent, TextBuffer* buffer);
+// GETLINE then copies a line of any length whole, as an editor may (else it cuts at 16383 bytes).
+void CopyWholeLines(bool whole);
 
 }  // namespace qzhost

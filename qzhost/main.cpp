@@ -6,6 +6,8 @@
 #include <string>
 
 #include "qzhost/automation.h"
+#include "qzhost/clipboard_formats.h"
+#include "qzhost/editor_window.h"
 #include "qzhost/float_check.h"
 #include "qzhost/log.h"
 #include "qzhost/main_window.h"
@@ -34,7 +36,7 @@ DWORD WINAPI Watchdog(void* seconds) {
 }
 
 void PrepareClipboard(const Options& o) {
-  if (!o.setClipboard && !o.emptyClipboard) return;
+  if (!o.setClipboard && !o.emptyClipboard && !WantsClipboardFormats(o)) return;
   if (!OpenClipboard(nullptr)) return;
   EmptyClipboard();
   if (o.setClipboard) {
@@ -46,6 +48,7 @@ void PrepareClipboard(const Options& o) {
       if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
     }
   }
+  PutClipboardFormats(o);
   CloseClipboard();
 }
 
@@ -88,6 +91,7 @@ int Run(HINSTANCE instance) {
   Log("host start plugin=" + Quote(o.pluginPath));
   if (o.hasFloatState) UseHostFloatState(o.floatState);
   PrepareClipboard(o);
+  CopyWholeLines(o.getLineWhole);
   for (const std::string& p : o.hide) AddAttribute(p, FILE_ATTRIBUTE_HIDDEN);
   for (const std::string& p : o.system) AddAttribute(p, FILE_ATTRIBUTE_SYSTEM);
   if (!CreateHostWindows(instance, o)) {

@@ -9,6 +9,7 @@
 
 #include "host/messages.h"
 #include "qzhost/automation.h"
+#include "qzhost/clipboard_formats.h"
 #include "qzhost/editor_window.h"
 #include "qzhost/log.h"
 #include "qzhost/measure.h"
@@ -196,6 +197,7 @@ void OnFinish() {
   if (options->memoryReport) LogMemoryGrowth();
   LogDocuments("after");
   LogClipboard();
+  LogClipboardFormats(*options);
   Log("host exit " + Dec(Failure()));
   DestroyWindow(mainWindow);
 }

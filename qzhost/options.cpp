@@ -16,6 +16,9 @@ const char kUsage[] =
     "  --select L:C         other end of its selection\n"
     "  --clipboard TEXT     put TEXT on the clipboard first\n"
     "  --clipboard-empty    empty the clipboard first\n"
+    "  --clipboard-unicode TEXT  put TEXT (\\uXXXX for a UTF-16 unit) on it as Unicode text\n"
+    "  --clipboard-format NAME=BYTES  put BYTES on it in the registered format NAME (repeatable)\n"
+    "  --getline-whole      GETLINE copies a line whole, however long (else at most 16384 bytes)\n"
     "  --hide PATH          give PATH the hidden attribute\n"
     "  --system PATH        give PATH the system attribute\n"
     "  --plugin FILE        the plug-in (default QZLua.dll beside qzhost.exe)\n"
@@ -61,12 +64,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
     else if (a == "--clipboard-empty") o->emptyClipboard = true;
     else if (a == "--memory-report") o->memoryReport = true;
     else if (a == "--latency") o->latency = true;
+    else if (a == "--getline-whole") o->getLineWhole = true;
     else if (a == "--log") { if (!value(&o->logPath)) return false; }
     else if (a == "--plugin") { if (!value(&o->pluginPath)) return false; }
     else if (a == "--open") { if (!value(&v)) return false; o->documents.push_back(v); }
     else if (a == "--hide") { if (!value(&v)) return false; o->hide.push_back(v); }
     else if (a == "--system") { if (!value(&v)) return false; o->system.push_back(v); }
     else if (a == "--do") { if (!value(&v)) return false; o->actions.push_back(v); }
+    else if (a == "--clipboard-format") { if (!value(&v)) return false; o->clipboardFormats.push_back(v); }
+    else if (a == "--clipboard-unicode") {
+      if (!value(&o->clipboardUnicode)) return false;
+      o->setClipboardUnicode = true;
+    }
     else if (a == "--clipboard") {
       if (!value(&o->clipboard)) return false;
       o->setClipboard = true;

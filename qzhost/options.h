@@ -21,6 +21,10 @@ struct Options {
   bool setClipboard = false;            // --clipboard TEXT
   bool emptyClipboard = false;          // --clipboard-empty
   std::string clipboard;
+  bool setClipboardUnicode = false;     // --clipboard-unicode TEXT: CF_UNICODETEXT, \uXXXX escapes
+  std::string clipboardUnicode;
+  std::vector<std::string> clipboardFormats;  // --clipboard-format NAME=BYTES: a registered format
+  bool getLineWhole = false;            // --getline-whole: GETLINE copies a line of any length
   std::vector<std::string> hide;        // --hide PATH: sets the hidden attribute
   std::vector<std::string> system;      // --system PATH: sets the system attribute
   bool run = false;                     // --run: run the plug-in once started

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+#include "host/messages.h"
+
 namespace qzhost {
 namespace {
 
@@ -76,11 +78,17 @@ void TextBuffer::SetSelection(Position caret, Position anchor) {
 Position TextBuffer::SelectionStart() const { return Before(anchor_, caret_) ? anchor_ : caret_; }
 Position TextBuffer::SelectionEnd() const { return Before(anchor_, caret_) ? caret_ : anchor_; }
 
-int TextBuffer::CopyLine(int line, char* buffer, std::size_t size) const {
+int TextBuffer::CopyLine(int line, char* buffer, std::size_t size, LongLine longLine) const {
   if (line < 0 || line >= LineCount() || size == 0) return -1;
-  std::size_t n = std::min(lines_[line].size(), size - 1);
-  std::memcpy(buffer, lines_[line].data(), n);
-  buffer[n] = '\0';
+  const std::string& text = lines_[line];
+  if (longLine == LongLine::kWhole) {
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return static_cast<int>(text.size());
+  }
+  std::size_t room = longLine == LongLine::kFillNoZero ? size : size - 1;
+  std::size_t n = std::min(text.size(), room);
+  std::memcpy(buffer, text.data(), n);
+  if (n < size) buffer[n] = '\0';
   return static_cast<int>(n);
 }
 
@@ -168,6 +176,26 @@ bool TextBuffer::Execute(unsigned command) {
     default: return false;
   }
   return true;
+}
+
+int TextBuffer::GetSel(qz::EditRange* range) const {
+  if (!range) return 0;
+  range->startLine = caret_.line;
+  range->startColumn = caret_.column;
+  range->endLine = anchor_.line;
+  range->endColumn = anchor_.column;
+  return 1;
+}
+
+int TextBuffer::GetLine(int line, char* buffer, LongLine longLine) const {
+  if (!buffer) return -1;
+  return CopyLine(line, buffer, qz::kLineBufferSize, longLine);
+}
+
+int TextBuffer::ReplaceRange(const qz::EditRange* range, const char* text) {
+  if (!range) return 0;
+  return Replace({range->startLine, range->startColumn}, {range->endLine, range->endColumn},
+                 text ? text : "");
 }
 
 }  // namespace qzhost

@@ -1,10 +1,13 @@
-// The text of one document: lines, a caret and the other end of the selection.
-// Pure, so that the editor window only maps messages onto it.
+// The text of one document: lines, a caret and the other end of the selection, and the
+// editor control's answers to GETSEL, GETLINE and REPLACETEXT. Pure, so that the stand-in's
+// editor window only maps messages onto it, and the native tests' fake editors are the same model.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "host/edit_range.h"
 
 namespace qzhost {
 
@@ -37,6 +40,17 @@ enum Command : unsigned {
 };
 const char* CommandName(unsigned command);  // nullptr for a command the stand-in lacks
 
+// What GETLINE writes for a line that, with its zero, does not fit the buffer. GETLINE
+// carries no size, and the host promises a zero-terminated text, so the default cuts the
+// line: the stand-in does, and the fake does unless a test plays another host. Hosts of
+// the other kinds fill the whole buffer and leave no zero, or copy the whole line however
+// long; the plug-in must cope with both.
+enum class LongLine {
+  kCut,         // the line's first size - 1 bytes and a zero
+  kFillNoZero,  // the line's first size bytes, no zero
+  kWhole,       // the whole line and its zero, past size
+};
+
 class TextBuffer {
  public:
   TextBuffer() : lines_(1) {}
@@ -51,9 +65,9 @@ class TextBuffer {
   void SetCaret(Position caret, bool keepAnchor = false);
   void SetSelection(Position caret, Position anchor);
 
-  // Copies the line and a zero into buffer, never more than size bytes in all: a longer
-  // line is cut. Gives the bytes copied before the zero, or -1 when there is no such line.
-  int CopyLine(int line, char* buffer, std::size_t size) const;
+  // Copies the line into buffer, which holds size bytes, a longer line as longLine says.
+  // Gives the bytes of text copied, or -1 when there is no such line.
+  int CopyLine(int line, char* buffer, std::size_t size, LongLine longLine = LongLine::kCut) const;
   // Replaces the range; columns past a line's end mean its end, lines past the last line the
   // end of the text. False when the range starts below the last line. The caret ends behind the new text.
   bool Replace(Position start, Position end, const std::string& text);
@@ -62,6 +76,14 @@ class TextBuffer {
 
   // Runs one of the commands above that needs no clipboard; false for any other.
   bool Execute(unsigned command);
+
+  // The editor control's messages; a null address gives 0 (-1 for GETLINE) and changes nothing.
+  // GETSEL: the caret as start, the anchor as end; 1.
+  int GetSel(qz::EditRange* range) const;
+  // GETLINE into a buffer of kLineBufferSize bytes: as CopyLine.
+  int GetLine(int line, char* buffer, LongLine longLine = LongLine::kCut) const;
+  // REPLACETEXT: as Replace, a null text as the empty one; 1 when replaced, else 0.
+  int ReplaceRange(const qz::EditRange* range, const char* text);
 
  private:
   Position Clamp(Position p) const;

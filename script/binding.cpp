@@ -4,6 +4,7 @@
 
 #include "lauxlib.h"
 #include "script/script_functions.h"
+#include "script/script_loader.h"
 
 namespace qz {
 namespace {
@@ -41,7 +42,7 @@ int RunChunk(lua_State* L, const std::string& source) {
 }
 
 int RunFile(lua_State* L, const std::string& path) {
-  return CallLoaded(L, luaL_loadfile(L, path.c_str()));
+  return CallLoaded(L, LoadScript(L, path));
 }
 
 std::string ArgText(lua_State* L, int index) {
@@ -51,14 +52,20 @@ std::string ArgText(lua_State* L, int index) {
   return length ? std::string(text, length) : std::string();
 }
 
+const char* ArgTextInPlace(lua_State* L, int index) {
+  return lua_isstring(L, index) ? lua_tostring(L, index) : "";
+}
+
+// rint, not nearbyint: the same result, but mingw's nearbyint saves and restores the
+// floating-point state, which made QZ_SendMex's three arguments cost it twice its send.
 std::int32_t NumberToInteger(lua_Number value) {
-  lua_Number rounded = std::nearbyint(value);  // the default rounding: nearest, ties to even
+  lua_Number rounded = std::rint(value);  // the default rounding: nearest, ties to even
   if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return INT32_MIN;  // NaN too
   return static_cast<std::int32_t>(rounded);
 }
 
 std::int32_t NumberToWrappedInteger(lua_Number value) {
-  lua_Number rounded = std::nearbyint(value);
+  lua_Number rounded = std::rint(value);
   if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) return 0;
   auto wide = static_cast<std::int64_t>(rounded);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));

@@ -27,6 +27,8 @@ int RunFile(lua_State* L, const std::string& path);
 
 // Argument readers; index counts from 1. Neither raises a Lua error.
 std::string ArgText(lua_State* L, int index);           // non-text values give ""
+// ArgText without the copy: Lua's own bytes, valid while the argument is on the stack.
+const char* ArgTextInPlace(lua_State* L, int index);
 std::int32_t ArgInteger(lua_State* L, int index);       // saturating
 std::int32_t ArgWrappedInteger(lua_State* L, int index);// wraps modulo 2^32
 

@@ -3,65 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "script/clipboard_session.h"
+
 namespace qz {
 namespace {
 
-constexpr unsigned kBlockFlags = sys::kGmemMoveable | sys::kGmemDdeShare;  // 8194
 constexpr std::size_t kMaxTextBytes = 16777216;
-
-// The clipboard held open for one operation. It is closed only if this
-// operation opened it: a close would otherwise end another window's hold.
-class ClipboardSession {
- public:
-  ClipboardSession() : open_(sys::OpenClipboard(0)) {}
-  ~ClipboardSession() {
-    if (open_) sys::CloseClipboard();
-  }
-  ClipboardSession(const ClipboardSession&) = delete;
-  ClipboardSession& operator=(const ClipboardSession&) = delete;
-  bool open() const { return open_; }
-
- private:
-  bool open_;
-};
-
-// A global block locked for reading; unlocked even if copying out of it throws.
-class LockedBlock {
- public:
-  explicit LockedBlock(sys::GlobalHandle block)
-      : block_(block), bytes_(block ? static_cast<const char*>(sys::GlobalLock(block)) : nullptr) {}
-  ~LockedBlock() {
-    if (bytes_) sys::GlobalUnlock(block_);
-  }
-  LockedBlock(const LockedBlock&) = delete;
-  LockedBlock& operator=(const LockedBlock&) = delete;
-  const char* bytes() const { return bytes_; }
-
- private:
-  sys::GlobalHandle block_;
-  const char* bytes_;
-};
-
-// A new block holding text and a zero, or 0 when it cannot be made.
-sys::GlobalHandle FilledBlock(const std::string& text) {
-  sys::GlobalHandle block = sys::GlobalAlloc(kBlockFlags, text.size() + 1);
-  if (!block) return 0;
-  auto* bytes = static_cast<char*>(sys::GlobalLock(block));
-  if (!bytes) {
-    sys::GlobalFree(block);
-    return 0;
-  }
-  std::memcpy(bytes, text.data(), text.size());
-  bytes[text.size()] = 0;
-  sys::GlobalUnlock(block);
-  return block;
-}
 
 }  // namespace
 
 sys::GlobalHandle SetClipboardText(const std::string& text) {
   // Filled before opening, so the clipboard is held open as briefly as possible.
-  sys::GlobalHandle block = FilledBlock(text);
+  sys::GlobalHandle block = NewBlockWith(text.c_str(), text.size() + 1);  // its zero too
   if (!block) return 0;
   if (!sys::OpenClipboard(0)) {
     sys::GlobalFree(block);
@@ -88,12 +41,5 @@ std::optional<std::string> ReadClipboardText() {
 }
 
 std::string GetClipboardText() { return ReadClipboardText().value_or(kNoClipboardText); }
-
-bool ClearClipboard() {
-  ClipboardSession session;
-  if (!session.open()) return false;
-  sys::EmptyClipboard();
-  return true;
-}
 
 }  // namespace qz

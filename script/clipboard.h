@@ -23,7 +23,4 @@ std::string GetClipboardText();
 // As GetClipboardText, but no text gives nothing, so that it can be told from "<NONE>".
 std::optional<std::string> ReadClipboardText();
 
-// Leaves the clipboard holding nothing; false when it cannot be opened.
-bool ClearClipboard();
-
 }  // namespace qz

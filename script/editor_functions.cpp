@@ -3,8 +3,8 @@
 // Editor commands go to the run's hwndEdit; the line and caret functions go to
 // the editor of whichever document is active at each message.
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/context.h"
 #include "host/editor.h"
@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "script/binding.h"
 #include "script/clipboard.h"
+#include "script/clipboard_snapshot.h"
 #include "script/script_functions.h"
 
 namespace qz {
@@ -20,15 +21,6 @@ namespace {
 sys::LResult ExecuteCommand(std::int32_t command, std::int32_t argument) {
   return sys::SendMessage(hostContext.hwndEdit, EXECUTECMD, static_cast<std::uint32_t>(command),
                           argument);
-}
-
-// Puts back what the clipboard held; no text before means no text after, not "<NONE>".
-void RestoreClipboard(const std::optional<std::string>& saved) {
-  if (saved) {
-    SetClipboardText(*saved);
-  } else {
-    ClearClipboard();
-  }
 }
 
 }  // namespace
@@ -45,11 +37,13 @@ int QZ_Type(lua_State* L) {
   int n = lua_gettop(L);
   std::string text;
   for (int i = 1; i <= n; ++i) text += ArgText(L, i);  // joined with nothing between
-  // The paste goes by way of the clipboard; none of these steps is checked.
-  std::optional<std::string> saved = ReadClipboardText();
-  SetClipboardText(text);
+  // The paste goes by way of the clipboard, which is then given back whole. One that
+  // cannot be copied is left alone: the paste gives what it holds, but nothing is lost.
+  ClipboardSnapshot saved;
+  bool taken = saved.Take();
+  if (taken) SetClipboardText(text);
   ExecuteCommand(PASTE, 0);
-  RestoreClipboard(saved);
+  if (taken) saved.Restore();
   return 0;
 }
 
@@ -64,17 +58,17 @@ int QZ_GetEditLine(lua_State* L) {
   int n = lua_gettop(L);
   std::int32_t line = EditorGetSel().line;  // asked even when the script names the line
   if (n >= 1) line = ArgWrappedInteger(L, 1);
-  // Pushed straight from the buffer: the line's length is known, and a full buffer has no zero.
-  char buffer[kLineBufferSize];
-  std::size_t length = EditorGetLine(line, buffer);
-  lua_pushlstring(L, buffer, length);
+  // Pushed straight from the line block: its length is known, and a full buffer has no zero.
+  std::string_view text = EditorGetLine(line);
+  lua_pushlstring(L, text.data(), text.size());
   return 1;
 }
 
 int QZ_SetEditLine(lua_State* L) {
   int n = lua_gettop(L);
   std::int32_t line = EditorGetSel().line;  // asked even when the script names the line
-  std::string text = n >= 1 ? ArgText(L, 1) : std::string();
+  // Not copied: the copy was most of the call's own cost; argument 1 stays on the stack.
+  const char* text = n >= 1 ? ArgTextInPlace(L, 1) : "";
   if (n >= 2) line = ArgInteger(L, 2);
   PushInteger(L, EditorReplaceLine(line, text));
   return 1;

@@ -24,6 +24,7 @@ class Case:
         self.title = ""
         self.plugin = "QZLua"
         self.files = []        # (name in the script folder, content)
+        self.luac = []         # files of the script folder to precompile in place
         self.script_folder = True  # False: the host's folder has no script folder at all
         self.folders = []
         self.hidden = []
@@ -32,6 +33,9 @@ class Case:
         self.caret = None
         self.select = None
         self.clipboard = None  # None: the clipboard starts empty
+        self.clipboard_unicode = None
+        self.clipboard_formats = []  # "NAME=BYTES"
+        self.getline_whole = False
         self.run = True
         self.actions = []
         self.options = []      # more of the host's options
@@ -75,6 +79,8 @@ class Case:
             self.plugin = value
         elif key in ("folder", "hidden", "system"):
             {"folder": self.folders, "hidden": self.hidden, "system": self.system}[key].append(value)
+        elif key == "luac":
+            self.luac.append(value)
         elif key == "scripts":
             if value != "none":
                 raise ValueError("%s: scripts: takes only none" % self.path)
@@ -85,6 +91,14 @@ class Case:
             self.select = value
         elif key == "clipboard":
             self.clipboard = expand(value)
+        elif key == "clipboard-unicode":
+            self.clipboard_unicode = value
+        elif key == "clipboard-format":
+            self.clipboard_formats.append(value)
+        elif key == "getline":
+            if value != "whole":
+                raise ValueError("%s: getline: takes only whole" % self.path)
+            self.getline_whole = True
         elif key == "run":
             self.run = value == "yes"
         elif key == "do":
@@ -111,8 +125,10 @@ class Case:
 
 
 def expand(text):
-    """{repeat C N} stands for N copies of the character C, for long lines."""
-    return re.sub(r"\{repeat (.) (\d+)\}", lambda m: m.group(1) * int(m.group(2)), text)
+    """{repeat C N} stands for N copies of the character C, for long lines; {byte HH} for the
+    byte of hexadecimal value HH."""
+    text = re.sub(r"\{repeat (.) (\d+)\}", lambda m: m.group(1) * int(m.group(2)), text)
+    return re.sub(r"\{byte ([0-9A-Fa-f]{2})\}", lambda m: chr(int(m.group(1), 16)), text)
 
 
 def write(path, content):
@@ -140,6 +156,22 @@ def prepare(case, folder, args):
         write(os.path.join(folder, "docs", name), content)
 
 
+def precompile(case, folder, session, args):
+    """Runs the cross-built luac on each `luac:` file, so that the chunk has the DLL's own
+    format. Gives a problem, or None."""
+    scripts = os.path.join(folder, SCRIPT_FOLDER)
+    for name in case.luac:
+        luac = os.path.abspath(os.path.join(args.fixtures, "luac.exe"))
+        status = subprocess.run(["wine", luac, "-o", name, name],
+                                cwd=scripts, env=session.env(), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                timeout=CASE_TIMEOUT).returncode
+        with open(os.path.join(scripts, name), "rb") as f:
+            if status != 0 or f.read(1) != b"\x1b":
+                return "luac made no precompiled %s (status %d)" % (name, status)
+    return None
+
+
 def host_arguments(case):
     a = ["--log", "log.txt", "--exit", "--timeout", str(case.timeout)]
     for name, _ in case.documents:
@@ -149,6 +181,12 @@ def host_arguments(case):
     if case.select:
         a += ["--select", case.select]
     a += ["--clipboard", case.clipboard] if case.clipboard is not None else ["--clipboard-empty"]
+    if case.clipboard_unicode is not None:
+        a += ["--clipboard-unicode", case.clipboard_unicode]
+    for option in case.clipboard_formats:
+        a += ["--clipboard-format", option]
+    if case.getline_whole:
+        a.append("--getline-whole")
     for name in case.hidden:
         a += ["--hide", SCRIPT_FOLDER.replace("/", "\\") + "\\" + name]
     for name in case.system:
@@ -219,6 +257,9 @@ def check(case, status, log):
 def run_case(case, session, args):
     folder = os.path.join(args.work, "cases", case.name)
     prepare(case, folder, args)
+    problem = precompile(case, folder, session, args)
+    if problem:
+        return problem, 0
     started = time.time()
     try:
         status = subprocess.run(["wine", "qzhost.exe"] + host_arguments(case), cwd=folder,

@@ -13,94 +13,44 @@ namespace {
 
 Host* current = nullptr;
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines{""};
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    if (text[i] == '\n' || text[i] == '\r') {
-      lines.emplace_back();
-    } else {
-      lines.back() += text[i];
-    }
-  }
-  return lines;
-}
-
-std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) {
-  return std::max(low, std::min(value, high));
-}
-
-// Replaces the text between two positions; columns past a line's end mean its end.
-void Replace(Editor& e, qz::EditRange r, const std::string& text) {
-  auto last = static_cast<std::int32_t>(e.lines.size()) - 1;
-  if (r.startLine < 0 || r.startLine > last) return;
-  r.endLine = Clamp(r.endLine, r.startLine, last);
-  auto startColumn = static_cast<std::size_t>(
-      Clamp(r.startColumn, 0, static_cast<std::int32_t>(e.lines[r.startLine].size())));
-  auto endColumn = static_cast<std::size_t>(
-      Clamp(r.endColumn, 0, static_cast<std::int32_t>(e.lines[r.endLine].size())));
-  std::string before = e.lines[r.startLine].substr(0, startColumn);
-  std::string after = e.lines[r.endLine].substr(endColumn);
-  std::vector<std::string> middle = SplitLines(text);
-  middle.front() = before + middle.front();
-  middle.back() += after;
-  e.lines.erase(e.lines.begin() + r.startLine, e.lines.begin() + r.endLine + 1);
-  e.lines.insert(e.lines.begin() + r.startLine, middle.begin(), middle.end());
-}
-
 std::int32_t AsLine(WParam wParam) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam));
 }
 
+// The clipboard commands on the fake's clipboard; the rest on the text alone.
+bool RunCommand(Editor& e, WParam command) {
+  switch (command) {
+    case qzhost::kPaste:
+      if (!current->ClipboardHasText()) return false;  // nothing to paste
+      e.buffer.InsertAtCaret(current->ClipboardText());
+      return true;
+    case qzhost::kCopy:
+    case qzhost::kCut:
+      if (current->clipboard.heldOpenBy || current->clipboard.open) return false;
+      current->PutClipboardText(e.buffer.SelectedText());
+      if (command == qzhost::kCut) e.buffer.InsertAtCaret("");
+      return true;
+  }
+  return e.buffer.Execute(static_cast<unsigned>(command));
+}
+
 LResult EditorProc(Editor& e, unsigned message, WParam wParam, LParam lParam) {
   switch (message) {
-    case qz::GETSEL: {
-      auto* range = reinterpret_cast<qz::EditRange*>(lParam);
-      *range = qz::EditRange{e.caretLine, e.caretColumn, e.selectionEndLine, e.selectionEndColumn, 0};
-      return 1;
+    case qz::GETSEL: return e.buffer.GetSel(reinterpret_cast<qz::EditRange*>(lParam));
+    case qz::GETLINE: return e.buffer.GetLine(AsLine(wParam), reinterpret_cast<char*>(lParam), e.longLines);
+    case qz::REPLACETEXT: {
+      int done = e.buffer.ReplaceRange(reinterpret_cast<const qz::EditRange*>(wParam),
+                                       reinterpret_cast<const char*>(lParam));
+      return e.replaceResult.value_or(done);
     }
-    case qz::GETLINE: {
-      std::int32_t line = AsLine(wParam);
-      if (line < 0 || line >= static_cast<std::int32_t>(e.lines.size())) return 0;
-      const std::string& text = e.lines[line];
-      std::size_t n = std::min(text.size(), qz::kLineBufferSize);  // a full buffer gets no zero
-      char* buffer = reinterpret_cast<char*>(lParam);
-      std::memcpy(buffer, text.data(), n);
-      if (n < qz::kLineBufferSize) buffer[n] = 0;
-      return static_cast<LResult>(n);
-    }
-    case qz::REPLACETEXT:
-      Replace(e, *reinterpret_cast<const qz::EditRange*>(wParam), reinterpret_cast<const char*>(lParam));
-      return e.replaceResult;
     case qz::EXECUTECMD:
       e.commands.emplace_back(wParam, lParam);
-      if (wParam == qz::PASTE) {
-        if (!current->ClipboardHasText()) return 0;
-        std::string line = e.lines[e.caretLine];
-        auto column = static_cast<std::int32_t>(std::min<std::size_t>(e.caretColumn, line.size()));
-        qz::EditRange at{e.caretLine, column, e.caretLine, column, 0};
-        std::string pasted = current->ClipboardText();
-        Replace(e, at, pasted);
-        std::vector<std::string> parts = SplitLines(pasted);
-        e.caretLine += static_cast<std::int32_t>(parts.size()) - 1;
-        e.caretColumn = (parts.size() == 1 ? column : 0) + static_cast<std::int32_t>(parts.back().size());
-        return e.commandResult;
-      }
-      if (e.onCommand) return e.onCommand(e, wParam, lParam);
-      return e.commandResult;
+      return e.commandResult.value_or(RunCommand(e, wParam));
   }
   return 0;
 }
 
 }  // namespace
-
-std::string Editor::Text() const {
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
-  return text;
-}
-
-void Editor::SetText(const std::string& text) { lines = SplitLines(text); }
 
 Host::Host() {
   main = AddWindow([this](Window, unsigned message, WParam, LParam) {
@@ -144,12 +94,13 @@ Window Host::Child(Window parent, int id) const {
 Window Host::AddDocument(const std::string& text) {
   Window document = AddWindow([](Window, unsigned, WParam, LParam) { return LResult{0}; }, mdiClient);
   auto editor = std::make_shared<Editor>();
-  editor->SetText(text);
+  editor->buffer.SetText(text);
   editors_[document] = editor;
   AddWindow([editor](Window, unsigned message, WParam wParam,
                      LParam lParam) { return EditorProc(*editor, message, wParam, lParam); },
             document, qz::kEditorControlId);
   activeChild = document;
+  if (!qz::hostContext.hwndEdit) qz::hostContext.hwndEdit = EditorWindowOf(document);
   return document;
 }
 
@@ -174,29 +125,70 @@ std::vector<unsigned> Host::MessagesSent() const {
   return numbers;
 }
 
+bool ClipboardState::Has(unsigned format) const {
+  return std::any_of(formats.begin(), formats.end(), [format](const auto& f) { return f.first == format; });
+}
+
+sys::GlobalHandle ClipboardState::Data(unsigned format) const {
+  for (const auto& [f, handle] : formats) {
+    if (f == format) return handle;
+  }
+  return 0;
+}
+
 void Host::PutClipboardText(const std::string& text) {
+  ClearClipboard();
+  AddClipboardData(sys::kClipboardText, text + std::string(1, '\0'));
+}
+
+void Host::AddClipboardData(unsigned format, const std::string& bytes) {
   sys::GlobalHandle block = NewBlockHandle();
   MemoryBlock& m = memory[block];
   m.flags = sys::kGmemMoveable | sys::kGmemDdeShare;
-  m.bytes.assign(text.begin(), text.end());
-  m.bytes.push_back(0);
-  if (clipboard.data) memory[clipboard.data].freed = true;
-  clipboard.data = block;
+  m.bytes.assign(bytes.begin(), bytes.end());
+  AddClipboardHandle(format, block);
+}
+
+void Host::AddClipboardHandle(unsigned format, sys::GlobalHandle handle) {
+  for (auto& [f, old] : clipboard.formats) {
+    if (f != format) continue;
+    if (memory.count(old)) memory[old].freed = true;  // the clipboard frees what it replaces
+    old = handle;
+    return;
+  }
+  clipboard.formats.emplace_back(format, handle);
+}
+
+void Host::ClearClipboard() {
+  for (const auto& [format, handle] : clipboard.formats) {
+    if (memory.count(handle)) memory[handle].freed = true;  // the clipboard frees its data
+  }
+  clipboard.formats.clear();
 }
 
 std::string Host::ClipboardText() const {
-  if (!clipboard.data) return std::string();
-  const std::vector<char>& bytes = memory.at(clipboard.data).bytes;
-  return std::string(bytes.data(), strnlen(bytes.data(), bytes.size()));
+  std::vector<char> bytes = ClipboardBlock();
+  return bytes.empty() ? std::string() : std::string(bytes.data(), strnlen(bytes.data(), bytes.size()));
 }
 
-std::vector<char> Host::ClipboardBlock() const {
-  return clipboard.data ? memory.at(clipboard.data).bytes : std::vector<char>{};
+std::vector<char> Host::ClipboardBlock(unsigned format) const {
+  auto block = memory.find(clipboard.Data(format));
+  return block == memory.end() ? std::vector<char>{} : block->second.bytes;
+}
+
+std::vector<unsigned> Host::ClipboardFormats() const {
+  std::vector<unsigned> formats;
+  for (const auto& f : clipboard.formats) formats.push_back(f.first);
+  return formats;
 }
 
 int Host::LiveBlocksNotOnClipboard() const {
   int live = 0;
-  for (const auto& [handle, block] : memory) live += !block.freed && handle != clipboard.data;
+  for (const auto& [handle, block] : memory) {
+    bool onClipboard = std::any_of(clipboard.formats.begin(), clipboard.formats.end(),
+                                   [handle = handle](const auto& f) { return f.second == handle; });
+    live += !block.freed && !onClipboard;
+  }
   return live;
 }
 
@@ -222,6 +214,8 @@ Host& host() {
 HostGuard::HostGuard() {
   current = new Host();
   qz::hostContext = qz::HostContext{};
+  qz::hostContext.hwndMain = current->main;
+  qz::hostContext.hwndMdiClient = current->mdiClient;
 }
 
 HostGuard::~HostGuard() {
@@ -240,6 +234,7 @@ namespace sys {
 using fake::host;
 
 LResult SendMessage(Window window, unsigned message, WParam wParam, LParam lParam) {
+  if (host().onSend) host().onSend(window, message);
   LResult result = host().Send(window, message, wParam, lParam);
   host().calls.push_back(fake::Call{window, message, wParam, lParam, result, false});
   return result;
@@ -259,6 +254,8 @@ int MessageBox(Window owner, const char* text, const char* caption, unsigned sty
   host().boxes.push_back(box);
   return host().onMessageBox ? host().onMessageBox(box) : 1;  // IDOK
 }
+
+void OutputDebugString(const char* text) { host().debugOutput.push_back(text); }
 
 Instance GetModuleHandle(const char* name) { return name ? 0 : host().exeModule; }
 
@@ -321,9 +318,7 @@ void FindClose(FindHandle search) {
   host().searches.erase(search);
 }
 
-bool IsClipboardFormatAvailable(unsigned format) {
-  return format == kClipboardText && host().clipboard.data != 0;
-}
+bool IsClipboardFormatAvailable(unsigned format) { return host().clipboard.Has(format); }
 
 bool OpenClipboard(Window owner) {
   fake::ClipboardState& c = host().clipboard;
@@ -337,24 +332,32 @@ bool OpenClipboard(Window owner) {
 bool EmptyClipboard() {
   fake::Host& h = host();
   if (!h.clipboard.open) return false;
-  if (h.clipboard.data) h.memory[h.clipboard.data].freed = true;  // the clipboard frees its data
-  h.clipboard.data = 0;
+  h.ClearClipboard();
   ++h.clipboard.empties;
   return true;
 }
 
 GlobalHandle SetClipboardData(unsigned format, GlobalHandle data) {
   fake::Host& h = host();
-  if (!h.clipboard.open || h.clipboard.refuseData || format != kClipboardText) return 0;
+  if (!h.clipboard.open || h.clipboard.refuseData) return 0;
   if (!h.memory.count(data) || h.memory[data].freed) return 0;
-  h.clipboard.data = data;
+  h.AddClipboardHandle(format, data);
   return data;
 }
 
 GlobalHandle GetClipboardData(unsigned format) {
   fake::Host& h = host();
-  if (!h.clipboard.open || format != kClipboardText) return 0;
-  return h.clipboard.data;
+  return h.clipboard.open ? h.clipboard.Data(format) : 0;
+}
+
+unsigned EnumClipboardFormats(unsigned format) {
+  const fake::ClipboardState& c = host().clipboard;
+  if (!c.open) return 0;
+  auto at = std::find_if(c.formats.begin(), c.formats.end(),
+                         [format](const auto& f) { return f.first == format; });
+  if (format == 0) at = c.formats.begin();
+  else if (at != c.formats.end()) ++at;
+  return at == c.formats.end() ? 0 : at->first;
 }
 
 bool CloseClipboard() {
@@ -366,7 +369,8 @@ bool CloseClipboard() {
 
 GlobalHandle GlobalAlloc(unsigned flags, std::size_t size) {
   fake::Host& h = host();
-  if (h.failAlloc) return 0;
+  if (h.failAlloc || h.allocationsUntilFailure == 0) return 0;
+  if (h.allocationsUntilFailure > 0) --h.allocationsUntilFailure;
   GlobalHandle block = h.NewBlockHandle();
   fake::MemoryBlock& m = h.memory[block];
   m.flags = flags;

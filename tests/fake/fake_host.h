@@ -2,19 +2,23 @@
 // an in-memory model of the host's windows, the clipboard, global memory,
 // message boxes, a folder listing and the module's path.
 //
-// Each test makes a HostGuard; it builds a fresh fake and resets the plug-in's
-// host context, so nothing leaks from one test into the next.
+// Each test makes a HostGuard; it builds a fresh fake and sets the plug-in's host
+// context as a run would find it, naming the fake's main window and MDI client, so
+// nothing leaks from one test into the next. The first document a test adds is the
+// run's editor (hwndEdit) too; a test that wants other values sets them itself.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/system.h"
+#include "qzhost/text_buffer.h"
 
 namespace fake {
 
@@ -42,19 +46,17 @@ struct ShownBox {
   unsigned style;
 };
 
-// An editor control: lines, a caret and a selection end, counted from 0.
+// An editor control: the stand-in host's own model of the text (lines, caret and
+// selection counted from 0, GETSEL, GETLINE, REPLACETEXT and the editor commands), its
+// clipboard commands on the fake's clipboard, and what a test needs besides.
 struct Editor {
-  std::vector<std::string> lines{""};
-  std::int32_t caretLine = 0, caretColumn = 0;
-  std::int32_t selectionEndLine = 0, selectionEndColumn = 0;
-  LResult replaceResult = 1;  // what REPLACETEXT answers
-  LResult commandResult = 1;  // what a known EXECUTECMD answers
+  qzhost::TextBuffer buffer;
+  // Cut, as the stand-in cuts by default; the other values play the hosts that leave no
+  // zero or copy a long line whole (see LongLine).
+  qzhost::LongLine longLines = qzhost::LongLine::kCut;
+  std::optional<LResult> replaceResult;  // when set, what REPLACETEXT answers instead
+  std::optional<LResult> commandResult;  // when set, what EXECUTECMD answers instead
   std::vector<std::pair<WParam, LParam>> commands;  // every EXECUTECMD received
-  // Models any command but PASTE when set; its result is the command's.
-  std::function<LResult(Editor&, WParam, LParam)> onCommand;
-
-  std::string Text() const;  // lines joined with "\r\n"
-  void SetText(const std::string& text);
 };
 
 struct MemoryBlock {
@@ -65,7 +67,12 @@ struct MemoryBlock {
 };
 
 struct ClipboardState {
-  sys::GlobalHandle data = 0;  // the CF_TEXT block, owned by the clipboard
+  // Each format with its handle, in the order set, which is the order EnumClipboardFormats
+  // gives. A handle that is not a block of Host::memory stands for a GDI object; 0 for data
+  // its owner never renders.
+  std::vector<std::pair<unsigned, sys::GlobalHandle>> formats;
+  bool Has(unsigned format) const;
+  sys::GlobalHandle Data(unsigned format) const;  // 0 when absent
   bool open = false;
   Window openedWith = ~Window{0};
   Window heldOpenBy = 0;       // another window that holds it open
@@ -89,11 +96,12 @@ class Host {
   Window main = 0, mdiClient = 0;
   std::map<unsigned, LResult> mainAnswers;  // message -> result; others give 0
   Window activeChild = 0;
-  Window AddDocument(const std::string& text = "");  // gives the document window
+  Window AddDocument(const std::string& text = "");  // gives the document window, now active
   Editor& EditorOf(Window document);
   Window EditorWindowOf(Window document) const;
 
   std::vector<Call> calls;  // every message sent or posted by the plug-in, in order
+  std::function<void(Window, unsigned)> onSend;  // runs before each SendMessage; may throw
   std::vector<Call> CallsTo(Window window) const;
   std::vector<unsigned> MessagesSent() const;  // just the numbers, in order
   std::vector<std::pair<Window, bool>> enableCalls;  // EnableWindow(window, enable)
@@ -103,15 +111,25 @@ class Host {
   std::vector<ShownBox> boxes;
   std::function<int(const ShownBox&)> onMessageBox;  // runs while the box is "shown"
 
+  // --- debug output ---
+  std::vector<std::string> debugOutput;  // every OutputDebugString text, in order
+
   // --- clipboard and global memory ---
   ClipboardState clipboard;
   bool failAlloc = false, failLock = false;
+  int allocationsUntilFailure = -1;  // GlobalAlloc fails once this many more were made; -1: never
   std::map<sys::GlobalHandle, MemoryBlock> memory;
-  void PutClipboardText(const std::string& text);  // as another program would
-  bool ClipboardHasText() const { return clipboard.data != 0; }
-  std::string ClipboardText() const;               // up to the first zero byte
-  std::vector<char> ClipboardBlock() const;        // the whole block
-  int LiveBlocksNotOnClipboard() const;            // allocated, not freed, not the clipboard's
+  // As another program would: PutClipboardText empties the clipboard and sets CF_TEXT, the
+  // other two add a format (a block of bytes, or any handle) to what it holds.
+  void PutClipboardText(const std::string& text);
+  void AddClipboardData(unsigned format, const std::string& bytes);
+  void AddClipboardHandle(unsigned format, sys::GlobalHandle handle);
+  void ClearClipboard();
+  bool ClipboardHasText() const { return clipboard.Has(sys::kClipboardText); }
+  std::string ClipboardText() const;  // CF_TEXT up to the first zero byte
+  std::vector<char> ClipboardBlock(unsigned format = sys::kClipboardText) const;  // the whole block
+  std::vector<unsigned> ClipboardFormats() const;  // in order
+  int LiveBlocksNotOnClipboard() const;  // allocated, not freed, not the clipboard's
 
   // --- the script's heaps and the clock ---
   struct HeapRecord {

@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "host/context.h"
 #include "script/script_functions.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
@@ -103,6 +102,7 @@ TEST(ArgReaders, EveryKindOfValue) {
     EXPECT_EQ(ArgInteger(L, 1), c.integer);
     EXPECT_EQ(ArgWrappedInteger(L, 1), c.wrapped);
     EXPECT_EQ(ArgText(L, 1), c.text);
+    EXPECT_STREQ(ArgTextInPlace(L, 1), c.text.c_str());
     EXPECT_EQ(lua_gettop(L), 1);
   }
 }
@@ -112,6 +112,7 @@ TEST(ArgReaders, MissingArgumentsReadAsZeroAndEmpty) {
   EXPECT_EQ(ArgInteger(L, 1), 0);
   EXPECT_EQ(ArgWrappedInteger(L, 3), 0);
   EXPECT_EQ(ArgText(L, 2), "");
+  EXPECT_STREQ(ArgTextInPlace(L, 2), "");
 }
 
 TEST(ArgReaders, TextKeepsBytesAfterAZeroButResultsStopThere) {
@@ -206,8 +207,6 @@ TEST(InstallScriptFunctions, ExtraArgumentsAreNoError) {
   LuaState L;
   InstallScriptFunctions(L);
   host->AddDocument("one line");
-  hostContext.hwndMain = host->main;
-  hostContext.hwndMdiClient = host->mdiClient;
   EXPECT_EQ(RunChunk(L, "QZ_SendMex(0, 0, 0, 1, 2, 3) QZ_ExeCmd(0, 0, 'x', {}) "
                         "QZ_GetEditLine(0, 1, 2) QZ_SetEditLine('one line', 0, 9) "
                         "local c, l = QZ_GetCursorPos(1, 2) QZ_GetClipboard(1) "

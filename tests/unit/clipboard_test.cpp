@@ -30,7 +30,7 @@ TEST_F(Clipboard, SetPutsAllBytesAndAZeroInAShareableBlock) {
   host->PutClipboardText("old");
   sys::GlobalHandle taken = SetClipboardText("a\0b"s);
   EXPECT_NE(taken, 0u);
-  EXPECT_EQ(taken, host->clipboard.data);
+  EXPECT_EQ(taken, host->clipboard.Data(sys::kClipboardText));
   EXPECT_EQ(host->memory[taken].flags, 8194u);
   EXPECT_EQ(host->ClipboardBlock(), Bytes("a\0b\0"s));  // exactly length + 1
   EXPECT_EQ(host->clipboard.openedWith, 0u);            // no owner window
@@ -64,7 +64,9 @@ TEST(ClipboardFailures, SetThatFailsGivesZeroAndLeaksNothing) {
     c.arrange(*host);
     EXPECT_EQ(SetClipboardText("new"), 0u);
     EXPECT_EQ(host->ClipboardHasText(), c.keepsOldText);
-    if (c.keepsOldText) EXPECT_EQ(host->ClipboardText(), "old");
+    if (c.keepsOldText) {
+      EXPECT_EQ(host->ClipboardText(), "old");
+    }
     ExpectTidy(*host);
   }
 }
@@ -86,7 +88,7 @@ TEST(ClipboardCases, GetGivesTheTextUpToItsZeroOrNone) {
       {"a block without a zero",
        [](fake::Host& h) {
          h.PutClipboardText("abc");
-         h.memory[h.clipboard.data].bytes.pop_back();
+         h.memory[h.clipboard.Data(sys::kClipboardText)].bytes.pop_back();
        },
        "abc", "abc"},
       {"text, held open elsewhere",
@@ -111,18 +113,6 @@ TEST(ClipboardCases, GetGivesTheTextUpToItsZeroOrNone) {
 TEST_F(Clipboard, GetWithoutTextDoesNotOpenTheClipboard) {
   EXPECT_EQ(GetClipboardText(), "<NONE>");
   EXPECT_EQ(host->clipboard.opens, 0);
-}
-
-TEST_F(Clipboard, ClearLeavesNoText) {
-  host->PutClipboardText("abc");
-  EXPECT_TRUE(ClearClipboard());
-  EXPECT_FALSE(host->ClipboardHasText());
-  ExpectTidy(*host);
-
-  host->PutClipboardText("abc");
-  host->clipboard.heldOpenBy = host->main;
-  EXPECT_FALSE(ClearClipboard());
-  EXPECT_EQ(host->ClipboardText(), "abc");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "host/context.h"
 #include "host/edit_range.h"
 #include "host/messages.h"
 #include "tests/fake/fake_host.h"
@@ -14,15 +13,9 @@ namespace {
 
 class EditorAccess : public ::testing::Test {
  protected:
-  void SetUp() override {
-    hostContext.hwndMain = host->main;
-    hostContext.hwndMdiClient = host->mdiClient;
-  }
-  // One buffer for every read, so that a read after a longer line shows the zero-fill.
-  std::string Line(std::int32_t line) { return std::string(buffer_, EditorGetLine(line, buffer_)); }
+  std::string Line(std::int32_t line) { return std::string(EditorGetLine(line)); }
 
   fake::HostGuard host;
-  char buffer_[kLineBufferSize];
 };
 
 TEST_F(EditorAccess, NoActiveDocumentGivesZeroesAndChangesNothing) {
@@ -46,12 +39,8 @@ TEST_F(EditorAccess, EachOperationLooksTheEditorUpAgain) {
 }
 
 TEST_F(EditorAccess, GetSelGivesTheRangeStart) {
-  fake::Window document = host->AddDocument("a\r\nb");
-  fake::Editor& editor = host->EditorOf(document);
-  editor.caretLine = 7;
-  editor.caretColumn = 3;
-  editor.selectionEndLine = 9;
-  editor.selectionEndColumn = 1;
+  fake::Window document = host->AddDocument("0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nline 7\r\n8\r\n9");
+  host->EditorOf(document).buffer.SetSelection({7, 3}, {9, 1});
   Caret caret = EditorGetSel();
   EXPECT_EQ(caret.line, 7);
   EXPECT_EQ(caret.column, 3);
@@ -60,20 +49,46 @@ TEST_F(EditorAccess, GetSelGivesTheRangeStart) {
 }
 
 TEST_F(EditorAccess, GetLineReadsAFullBufferAndNothingBeyond) {
+  struct {
+    qzhost::LongLine longLines;
+    std::size_t read;  // of the line of kLineBufferSize bytes
+  } cases[] = {
+      {qzhost::LongLine::kCut, kLineBufferSize - 1},
+      {qzhost::LongLine::kFillNoZero, kLineBufferSize},  // no zero in the buffer
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read);
+    fake::Window document = host->AddDocument(std::string(kLineBufferSize, 'x') + "\r\n" +
+                                              std::string(100, 'y') + "\r\n");
+    host->EditorOf(document).longLines = c.longLines;
+    EXPECT_EQ(Line(0), std::string(c.read, 'x'));
+    EXPECT_EQ(Line(1), std::string(100, 'y'));  // buffer zero-filled again
+    EXPECT_EQ(Line(2), "");
+    EXPECT_EQ(Line(3), "");  // a line the editor does not write
+    EXPECT_EQ(Line(-1), "");
+  }
+}
+
+// Such a copy runs into the guard area, where it harms nothing (ASan sees any byte past it).
+TEST_F(EditorAccess, GetLineOfAnEditorThatCopiesALongLineWholeReadsItsStart) {
   fake::Window document = host->AddDocument();
-  host->EditorOf(document).lines = {std::string(kLineBufferSize, 'x'), std::string(100, 'y'), ""};
-  EXPECT_EQ(Line(0), std::string(kLineBufferSize, 'x'));  // no zero in the buffer
-  EXPECT_EQ(Line(1), std::string(100, 'y'));              // buffer zero-filled again
-  EXPECT_EQ(Line(2), "");
-  EXPECT_EQ(Line(3), "");  // a line the editor does not write
-  EXPECT_EQ(Line(-1), "");
+  fake::Editor& editor = host->EditorOf(document);
+  editor.longLines = qzhost::LongLine::kWhole;
+  for (std::size_t length : {kLineBufferSize, std::size_t{40000}, kLineGuardSize}) {
+    SCOPED_TRACE(length);
+    std::string line(kLineBufferSize, 'x');
+    line.resize(length, 'y');
+    editor.buffer.SetText(line + "\r\nshort");
+    EXPECT_EQ(Line(0), std::string(kLineBufferSize, 'x'));
+    EXPECT_EQ(Line(2), "");  // zero-filled again: no line gives nothing of the long one
+    EXPECT_EQ(Line(1), "short");
+  }
 }
 
 TEST_F(EditorAccess, ReplaceLineSendsTheWholeLineRange) {
   fake::Window document = host->AddDocument("zero\r\none\r\ntwo");
   EditRange sent;
   std::string text;
-  host->EditorOf(document).replaceResult = 0xFFFFFFFF;
   fake::Window editor = host->EditorWindowOf(document);
   host->RemoveWindow(editor);  // listen in on what the editor receives
   host->AddWindow(

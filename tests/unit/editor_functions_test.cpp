@@ -13,41 +13,45 @@ namespace {
 using test::Results;
 using Messages = std::vector<unsigned>;
 
-// A document of lines "line 0" to "line 7" with the caret at line 7, column 3.
+const char kEightLines[] = "line 0\r\nline 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nline 7";
+
+// A document of lines "line 0" to "line 7" with the caret at line 7, column 3; its
+// editor is the run's.
 class EditorFunctions : public test::ScriptFunctionTest {
  protected:
-  EditorFunctions() {
-    document = host->AddDocument("line 0\r\nline 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nline 7");
-    editor().caretLine = 7;
-    editor().caretColumn = 3;
-    hostContext.hwndEdit = host->EditorWindowOf(document);
+  EditorFunctions() { Reset(); }
+  void Reset() {
+    buffer().SetText(kEightLines);
+    buffer().SetCaret({7, 3});
   }
   fake::Editor& editor() { return host->EditorOf(document); }
-  fake::Window document = 0;
+  qzhost::TextBuffer& buffer() { return editor().buffer; }
+  fake::Window document = host->AddDocument();
 };
 
 struct CommandCase {
   const char* call;
   sys::WParam command;
   sys::LParam argument;
+  const char* result;  // the editor's: 1 for a command it knows
 };
 
 TEST_F(EditorFunctions, ExeCmdSendsTheCommandToTheRunsEditor) {
   const CommandCase cases[] = {
-      {"QZ_ExeCmd()", 0, 0},
-      {"QZ_ExeCmd(137)", 137, 0},
-      {"QZ_ExeCmd(137, 5)", 137, 5},
-      {"QZ_ExeCmd(137, 5, 9)", 137, 5},  // a third argument changes nothing
-      {"QZ_ExeCmd('137', 2.5)", 137, 2},
-      {"QZ_ExeCmd(nil, -1)", 0, -1},
+      {"QZ_ExeCmd()", 0, 0, "0"},
+      {"QZ_ExeCmd(137)", 137, 0, "1"},
+      {"QZ_ExeCmd(137, 5)", 137, 5, "1"},
+      {"QZ_ExeCmd(137, 5, 9)", 137, 5, "1"},  // a third argument changes nothing
+      {"QZ_ExeCmd('137', 2.5)", 137, 2, "1"},
+      {"QZ_ExeCmd(nil, -1)", 0, -1, "0"},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.call);
     host->calls.clear();
     editor().commands.clear();
-    EXPECT_EQ(Call(c.call), (Results{"1"}));
+    EXPECT_EQ(Call(c.call), (Results{c.result}));
     EXPECT_EQ(host->MessagesSent(), (Messages{EXECUTECMD}));
-    EXPECT_EQ(host->calls[0].window, hostContext.hwndEdit);
+    EXPECT_EQ(host->calls[0].window, host->EditorWindowOf(document));
     ASSERT_EQ(editor().commands.size(), 1u);
     EXPECT_EQ(editor().commands[0].first, c.command);
     EXPECT_EQ(editor().commands[0].second, c.argument);
@@ -57,8 +61,7 @@ TEST_F(EditorFunctions, ExeCmdSendsTheCommandToTheRunsEditor) {
 }
 
 TEST_F(EditorFunctions, GetCursorPosGivesColumnThenLine) {
-  editor().selectionEndLine = 9;
-  editor().selectionEndColumn = 1;
+  buffer().SetSelection({7, 3}, {5, 1});
   EXPECT_EQ(Call("QZ_GetCursorPos(5, 6)"), (Results{"3", "7"}));  // arguments not looked at
   EXPECT_EQ(host->MessagesSent(), (Messages{MDIGETACTIVE, GETSEL}));
 }
@@ -91,10 +94,21 @@ TEST_F(EditorFunctions, GetEditLineReadsTheCaretLineOrTheOneNamed) {
 }
 
 TEST_F(EditorFunctions, GetEditLineOfAFullBufferOrNoLine) {
-  editor().lines[2] = std::string(kLineBufferSize, 'x');  // fills the buffer, no zero left
+  buffer().SetText("0\r\n1\r\n" + std::string(kLineBufferSize, 'x'));
+  EXPECT_EQ(Call("QZ_GetEditLine(2)"), (Results{"'" + std::string(kLineBufferSize - 1, 'x') + "'"}));
+  editor().longLines = qzhost::LongLine::kFillNoZero;  // fills the buffer, no zero left
   EXPECT_EQ(Call("QZ_GetEditLine(2)"), (Results{"'" + std::string(kLineBufferSize, 'x') + "'"}));
   EXPECT_EQ(Call("QZ_GetEditLine(99)"), (Results{"''"}));
   EXPECT_EQ(Call("QZ_GetEditLine(-1)"), (Results{"''"}));
+}
+
+TEST_F(EditorFunctions, ALongerLineReadsItsFirstBytesAndReplacesOnlyThose) {
+  editor().longLines = qzhost::LongLine::kWhole;  // as an editor may: all 40,000 bytes into the buffer
+  const std::string head(kLineBufferSize, 'x'), tail(40000 - kLineBufferSize, 'y');
+  buffer().SetText("0\r\n1\r\n" + head + tail);
+  EXPECT_EQ(Call("#QZ_GetEditLine(2), QZ_SetEditLine(QZ_GetEditLine(2) .. '!', 2)"),
+            (Results{"16384", "1"}));
+  EXPECT_EQ(buffer().Line(2), head + "!" + tail);  // the range ends at column 16384
 }
 
 struct SetLineCase {
@@ -117,13 +131,12 @@ TEST_F(EditorFunctions, SetEditLineReplacesTheCaretLineOrTheOneNamed) {
   };
   for (const SetLineCase& c : cases) {
     SCOPED_TRACE(c.call);
-    editor().SetText("line 0\r\nline 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nline 7");
+    Reset();
     host->calls.clear();
     EXPECT_EQ(Call(c.call), (Results{"1"}));
     EXPECT_EQ(host->MessagesSent(), (Messages{MDIGETACTIVE, GETSEL, MDIGETACTIVE, REPLACETEXT}));
-    std::vector<std::string> expected;
-    for (int i = 0; i < 8; ++i) expected.push_back(i == c.line ? c.replaced : "line " + std::to_string(i));
-    EXPECT_EQ(editor().lines, expected);
+    ASSERT_EQ(buffer().LineCount(), 8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(buffer().Line(i), i == c.line ? c.replaced : "line " + std::to_string(i));
   }
   editor().replaceResult = 0xFFFFFFFF;
   EXPECT_EQ(Call("QZ_SetEditLine('x')"), (Results{"-1"}));
@@ -138,17 +151,17 @@ TEST_F(EditorFunctions, NoActiveDocumentGivesZeroesAndChangesNothing) {
   EXPECT_EQ(Call("QZ_GetCursorPos()"), (Results{"0", "0"}));
   EXPECT_EQ(Call("QZ_GetEditLine(3)"), (Results{"''"}));
   EXPECT_EQ(Call("QZ_SetEditLine('x', 3)"), (Results{"0"}));
-  EXPECT_EQ(editor().lines[3], "line 3");
+  EXPECT_EQ(buffer().Text(), kEightLines);
 }
 
 TEST_F(EditorFunctions, LineFunctionsFollowTheActiveDocumentCommandsStay) {
   fake::Window other = host->AddDocument("other 0\r\nother 1");  // now the active one
   EXPECT_EQ(Call("QZ_GetEditLine(1)"), (Results{"'other 1'"}));
   Call("QZ_SetEditLine('changed', 0)");
-  EXPECT_EQ(host->EditorOf(other).lines[0], "changed");
-  EXPECT_EQ(editor().lines[0], "line 0");
+  EXPECT_EQ(host->EditorOf(other).buffer.Text(), "changed\r\nother 1");
+  EXPECT_EQ(buffer().Text(), kEightLines);
   Call("QZ_ExeCmd(137)");
-  EXPECT_EQ(host->calls.back().window, hostContext.hwndEdit);
+  EXPECT_EQ(host->calls.back().window, host->EditorWindowOf(document));
   EXPECT_TRUE(host->EditorOf(other).commands.empty());
 }
 
@@ -167,14 +180,12 @@ TEST_F(EditorFunctions, TypePastesTheJoinedTextAndRestoresTheClipboard) {
   };
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    editor().lines[7] = "line 7";
-    editor().caretColumn = 3;
+    Reset();
     editor().commands.clear();
-    if (host->clipboard.data) host->memory[host->clipboard.data].freed = true;  // as emptying does
-    host->clipboard.data = 0;
+    host->ClearClipboard();
     if (c.textBefore) host->PutClipboardText(c.before);
     EXPECT_EQ(Call("QZ_Type('a', 'b', 1)"), Results{});
-    EXPECT_EQ(editor().lines[7], "linab1e 7");  // joined with nothing between
+    EXPECT_EQ(buffer().Line(7), "linab1e 7");  // joined with nothing between
     EXPECT_EQ(editor().commands, (std::vector<std::pair<sys::WParam, sys::LParam>>{{PASTE, 0}}));
     EXPECT_EQ(host->ClipboardHasText(), c.textBefore);  // no text stays no text, not "<NONE>"
     EXPECT_EQ(host->ClipboardText(), c.before);
@@ -183,10 +194,30 @@ TEST_F(EditorFunctions, TypePastesTheJoinedTextAndRestoresTheClipboard) {
   }
 }
 
+TEST_F(EditorFunctions, TypeGivesBackEveryFormatOrLeavesAClipboardItCannotCopy) {
+  const std::string unicode("\xE5\x65\x2C\x67\0\0", 6);  // no ANSI form, and no CF_TEXT beside it
+  const unsigned kUnicodeText = 13, kPrivate = 0xC0F0;
+  host->AddClipboardData(kUnicodeText, unicode);
+  host->AddClipboardData(kPrivate, "private");
+  Call("QZ_Type('typed')");
+  EXPECT_EQ(buffer().Line(7), "lintypede 7");
+  EXPECT_EQ(host->ClipboardFormats(), (std::vector<unsigned>{kUnicodeText, kPrivate}));
+  EXPECT_EQ(host->ClipboardBlock(kUnicodeText), std::vector<char>(unicode.begin(), unicode.end()));
+  EXPECT_EQ(host->ClipboardBlock(kPrivate), (std::vector<char>{'p', 'r', 'i', 'v', 'a', 't', 'e'}));
+
+  host->failAlloc = true;  // no memory for a copy: the paste is sent, and finds no text to paste
+  Call("QZ_Type('again')");
+  EXPECT_EQ(editor().commands.size(), 2u);
+  EXPECT_EQ(buffer().Line(7), "lintypede 7");
+  EXPECT_EQ(host->ClipboardFormats(), (std::vector<unsigned>{kUnicodeText, kPrivate}));
+  EXPECT_EQ(host->clipboard.empties, 2);  // both by the first QZ_Type
+  EXPECT_EQ(host->LiveBlocksNotOnClipboard(), 0);
+}
+
 TEST_F(EditorFunctions, TypeGoesToTheRunsEditorAndCopesWithAnUnusableClipboard) {
   Call("QZ_Type()");  // the empty text still goes through the clipboard and the paste
   EXPECT_EQ(host->MessagesSent(), (Messages{EXECUTECMD}));
-  EXPECT_EQ(host->calls[0].window, hostContext.hwndEdit);
+  EXPECT_EQ(host->calls[0].window, host->EditorWindowOf(document));
   EXPECT_EQ(host->clipboard.empties, 2);  // set, then emptied again on the way out
   EXPECT_FALSE(host->ClipboardHasText());
 

@@ -2,15 +2,12 @@
 // document of the fake host; the document and the clipboard are checked afterwards.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <set>
 #include <string>
 
-#include "host/context.h"
 #include "plugin/runner.h"
 #include "tests/fake/fake_host.h"
 
@@ -19,21 +16,6 @@ namespace {
 
 const std::string kExamples = std::string(QZLUA_SOURCE_DIR) + "/examples/";
 const std::string kEndToEndCases = std::string(QZLUA_SOURCE_DIR) + "/tests/e2e/cases/";
-constexpr sys::WParam kUpperCaseSelection = 125;
-
-// The editor's upper-case command over the range from the caret to the selection end.
-sys::LResult UpperCaseSelection(fake::Editor& e, sys::WParam command, sys::LParam) {
-  if (command != kUpperCaseSelection) return 0;
-  auto from = std::min(std::pair{e.caretLine, e.caretColumn}, std::pair{e.selectionEndLine, e.selectionEndColumn});
-  auto to = std::max(std::pair{e.caretLine, e.caretColumn}, std::pair{e.selectionEndLine, e.selectionEndColumn});
-  for (std::int32_t line = from.first; line <= to.first; ++line) {
-    std::string& text = e.lines[line];
-    std::size_t start = line == from.first ? from.second : 0;
-    std::size_t end = line == to.first ? std::min<std::size_t>(to.second, text.size()) : text.size();
-    for (std::size_t i = start; i < end; ++i) text[i] = static_cast<char>(std::toupper(text[i]));
-  }
-  return 1;
-}
 
 struct ExampleCase {
   const char* file;
@@ -57,6 +39,13 @@ const ExampleCase kCases[] = {
      "int MAIN() {\r\n  RETURN 0;\r\n}", nullptr, nullptr},
     {"caret_position.lua", "alpha\r\nbeta", 1, 2, 1, 2, nullptr, "alpha\r\nbeta", nullptr,
      "Line 1, column 2:\r\nbeta"},
+    {"trim_trailing_blanks.lua", "int a;  \r\n\t\r\n  keep\t \r\n", 1, 1, 1, 1, nullptr,
+     "int a;\r\n\r\n  keep\r\n", nullptr, nullptr},
+    {"sort_lines.lua", "pear\r\nApple\r\n\r\napple\r\n", 0, 0, 0, 0, nullptr,
+     "\r\nApple\r\napple\r\npear\r\n", nullptr, nullptr},
+    {"number_lines.lua", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj", 0, 0, 0, 0, nullptr,
+     " 1: a\r\n 2: b\r\n 3: c\r\n 4: d\r\n 5: e\r\n 6: f\r\n 7: g\r\n 8: h\r\n 9: i\r\n10: j",
+     nullptr, nullptr},
 };
 
 TEST(Examples, EachScriptDoesItsJob) {
@@ -64,25 +53,22 @@ TEST(Examples, EachScriptDoesItsJob) {
     SCOPED_TRACE(c.file);
     fake::HostGuard host;
     fake::Window document = host->AddDocument(c.text);
-    fake::Editor& editor = host->EditorOf(document);
-    editor.caretLine = c.caretLine;
-    editor.caretColumn = c.caretColumn;
-    editor.selectionEndLine = c.endLine;
-    editor.selectionEndColumn = c.endColumn;
-    editor.onCommand = UpperCaseSelection;
+    qzhost::TextBuffer& editor = host->EditorOf(document).buffer;
+    editor.SetSelection({c.caretLine, c.caretColumn}, {c.endLine, c.endColumn});
     if (c.clipboardBefore) host->PutClipboardText(c.clipboardBefore);
-    hostContext.hwndMain = host->main;
-    hostContext.hwndEdit = host->EditorWindowOf(document);
-    hostContext.hwndMdiClient = host->mdiClient;
 
     ScriptRunner(kExamples + c.file);
 
     EXPECT_EQ(editor.Text(), c.textAfter);
     EXPECT_EQ(host->ClipboardHasText(), c.clipboardAfter != nullptr);
-    if (c.clipboardAfter) EXPECT_EQ(host->ClipboardText(), c.clipboardAfter);
+    if (c.clipboardAfter) {
+      EXPECT_EQ(host->ClipboardText(), c.clipboardAfter);
+    }
     ASSERT_EQ(host->boxes.size(), c.box ? 1u : 0u) << "first box: "
                                                   << (host->boxes.empty() ? "" : host->boxes[0].text);
-    if (c.box) EXPECT_EQ(host->boxes[0].text, c.box);
+    if (c.box) {
+      EXPECT_EQ(host->boxes[0].text, c.box);
+    }
   }
 }
 

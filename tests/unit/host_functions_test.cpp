@@ -115,7 +115,7 @@ TEST_F(HostFunctions, SetClipboardJoinsItsTextsWithCarriageReturnsOnly) {
     Results results = Call(c.call);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_NE(results[0], "0");
-    EXPECT_EQ(results[0], std::to_string(host->clipboard.data));  // the block the clipboard took
+    EXPECT_EQ(results[0], std::to_string(host->clipboard.Data(sys::kClipboardText)));  // the block the clipboard took
     std::vector<char> block = host->ClipboardBlock();
     EXPECT_EQ(std::string(block.begin(), block.end()), c.block);
   }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "plugin/script_folder.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/float_fixture.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace qz {
 namespace {
@@ -128,17 +129,12 @@ TEST(QueryPlugin, FillsAllSixAndReleasesWhatTheyHeld) {
 class RunTest : public ::testing::Test {
  protected:
   RunTest() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qzlua-run-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     AttachLibrary(kInstance);
-    scriptFolder = dir_.string() + "/";
+    scriptFolder = folder_.Text();
   }
-  ~RunTest() override { std::filesystem::remove_all(dir_); }
 
   void AddScript(const std::string& name, const std::string& source) {
-    std::ofstream(dir_ / name) << source;
+    folder_.Write(name, source);
     host->AddFile(scriptFolder, name);
   }
 
@@ -178,11 +174,9 @@ class RunTest : public ::testing::Test {
 
   static constexpr sys::Instance kInstance = 0x10000000;
   fake::HostGuard host;
+  test::ScratchFolder folder_;
   std::uint32_t arg1_ = 11, main_ = static_cast<std::uint32_t>(host->main), edit_ = 0x2222,
                 mdi_ = static_cast<std::uint32_t>(host->mdiClient), arg5_ = 55, tabs_ = 0x6666;
-
- private:
-  std::filesystem::path dir_;
 };
 
 TEST_F(RunTest, StoresTheHostContextOfEachRun) {
@@ -267,6 +261,19 @@ TEST_F(RunTest, AFailedScriptShowsItsBoxBeforeTheUnloadRequests) {
     ExpectTwoUnloadRequestsLast();
     std::filesystem::remove(scriptFolder + "gone.lua");
   }
+}
+
+// The host must be asked to unload us however the run ends, even by an exception.
+TEST_F(RunTest, AThrowingMessageStillEndsInTheTwoUnloadRequests) {
+  AddScript("A.lua", "QZ_SendMex(3001)");
+  host->onSend = [](fake::Window, unsigned message) {
+    if (message == sys::kLbGetCurSel) throw std::bad_alloc();  // the chooser's, as Enter is taken
+  };
+  host->PressKey(fake::kVkReturn);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(ScriptMessages().empty());
+  ExpectTwoUnloadRequestsLast();
+  EXPECT_TRUE(host->disabled.empty()) << "the main window was left disabled";
 }
 
 TEST_F(RunTest, AScriptComputesUnderTheDefaultStateWhateverTheHostKeeps) {

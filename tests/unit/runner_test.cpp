@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
-#include "host/context.h"
 #include "tests/fake/fake_host.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace qz {
 namespace {
@@ -39,28 +37,10 @@ TEST(ScriptErrorText, OneTextPerCode) {
 // Runs scripts written to a scratch folder, against the fake host.
 class ScriptRunnerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qzlua-runner-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    hostContext.hwndMain = host->main;
-    hostContext.hwndMdiClient = host->mdiClient;
-  }
-  void TearDown() override {
-    for (const std::string& file : files_) std::remove(file.c_str());
-    std::remove(folder_.c_str());
-  }
-
-  std::string Script(const std::string& name, const std::string& source) {
-    std::string path = folder_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << source;
-    files_.push_back(path);
-    return path;
-  }
+  std::string Script(const std::string& name, const std::string& source) { return folder_.Write(name, source); }
 
   fake::HostGuard host;
-  std::string folder_;
-  std::vector<std::string> files_;
+  test::ScratchFolder folder_;
 };
 
 TEST_F(ScriptRunnerTest, AGoodScriptShowsNoBox) {
@@ -92,7 +72,7 @@ TEST_F(ScriptRunnerTest, AFailedRunShowsItsWarning) {
 }
 
 TEST_F(ScriptRunnerTest, AMissingFileNamesItsPath) {
-  std::string path = folder_ + "/gone.lua";
+  std::string path = folder_.PathOf("gone.lua");
   ScriptRunner(path);
   ASSERT_EQ(host->boxes.size(), 1u);
   EXPECT_EQ(host->boxes[0].text, "Unable to execute script:\r" + path + "!");
@@ -132,6 +112,29 @@ TEST_F(ScriptRunnerTest, AScriptStoppedByTheUserEndsWithNoFurtherBox) {
   EXPECT_EQ(host->boxes[0].text, "The script is still running.\rStop it?");
   EXPECT_TRUE(host->heaps.empty());
   EXPECT_EQ(host->lastDestroyedHeap.blocksLeftAtDestroy, 0u);
+}
+
+// With Lua's base library the script has pcall, xpcall and coroutines of its own.
+TEST_F(ScriptRunnerTest, TheStopOutlivesEveryProtectionOfLuasOwnLibrary) {
+  const char* scripts[] = {
+      "while true do pcall(function() while true do end end) end",
+      "while true do xpcall(function() while true do end end,"
+      "                     function() while true do end end) end",
+      "while true do coroutine.wrap(function() pcall(function() while true do end end) end)() end",
+      "local co = coroutine.create(function() while true do coroutine.yield() end end)\n"
+      "while true do coroutine.resume(co) pcall(error) end",
+  };
+  host->tickStep = 1000;
+  int questions = 0;
+  host->onMessageBox = [&](const fake::ShownBox&) { return ++questions, sys::kIdYes; };
+  for (const char* body : scripts) {
+    SCOPED_TRACE(body);
+    host->boxes.clear();
+    questions = 0;
+    ScriptRunner(Script("protected.lua", std::string("#!qzlua base\n") + body));
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(host->boxes.size(), 1u);
+  }
 }
 
 TEST_F(ScriptRunnerTest, AScriptPastTheMemoryCapEndsInTheMemoryBoxAndGivesItAllBack) {

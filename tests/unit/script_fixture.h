@@ -37,11 +37,7 @@ inline std::string Describe(lua_State* L, int index) {
 
 class ScriptFunctionTest : public ::testing::Test {
  protected:
-  ScriptFunctionTest() {
-    InstallScriptFunctions(lua);
-    hostContext.hwndMain = host->main;
-    hostContext.hwndMdiClient = host->mdiClient;
-  }
+  ScriptFunctionTest() { InstallScriptFunctions(lua); }
 
   // Evaluates a Lua expression list, e.g. "QZ_GetCursorPos()", and describes every result.
   std::vector<std::string> Call(const std::string& expressions) {
@@ -59,7 +55,7 @@ class ScriptFunctionTest : public ::testing::Test {
     return results;
   }
 
-  fake::HostGuard host;  // first: it resets the host context
+  fake::HostGuard host;  // first: it sets the host context
   LuaState lua;
 };
 

@@ -99,7 +99,7 @@ TEST(ListScripts, AMissingEmptyOrIneligibleFolderGivesNothing) {
   host->folders[kFolder];  // exists, empty
   host->AddFile("C:\\only-folders\\", "sub", sys::kAttrDirectory);
   host->AddFile("C:\\only-folders\\", "h.lua", sys::kAttrHidden);
-  for (const std::string folder : {kFolder, std::string("C:\\missing\\"), std::string("C:\\only-folders\\")}) {
+  for (const std::string& folder : {kFolder, std::string("C:\\missing\\"), std::string("C:\\only-folders\\")}) {
     SCOPED_TRACE(folder);
     EXPECT_TRUE(ListScripts(folder).empty());
   }

@@ -1,5 +1,6 @@
 // docs/scripting.md against the code: its constant tables are ConstantData,
-// it has a section for every script function, and its Lua examples compile.
+// it has a section for every script function and a row for every library, and
+// its Lua examples compile as scripts do, with the libraries they ask for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,10 @@
 #include "lauxlib.h"
 #include "script/binding.h"
 #include "script/constants.h"
+#include "script/libraries.h"
+#include "script/script_loader.h"
 #include "tests/unit/lua_fixture.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace qz {
 namespace {
@@ -62,9 +66,23 @@ TEST(ScriptingGuide, HasASectionForEachScriptFunction) {
   }
 }
 
+TEST(ScriptingGuide, HasARowForEachLibrary) {
+  std::vector<std::string> lines = GuideLines();
+  std::string documented;
+  const std::regex row("^\\| `([a-z]+)` \\| .*");
+  bool inSection = false;
+  for (const std::string& line : lines) {
+    std::smatch m;
+    if (line.rfind("## ", 0) == 0) inSection = line == "## Lua's own libraries: `#!qzlua`";
+    if (inSection && std::regex_match(line, m, row)) documented += (documented.empty() ? "" : " ") + m[1].str();
+  }
+  EXPECT_EQ(documented, ScriptLibraryNames());
+}
+
+// Each example is loaded from a file, as a script is, so that a #!qzlua line counts.
 TEST(ScriptingGuide, LuaExamplesCompile) {
   std::vector<std::string> lines = GuideLines();
-  test::LuaState lua;
+  test::ScratchFolder folder;
   int blocks = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] != "```lua") continue;
@@ -72,8 +90,8 @@ TEST(ScriptingGuide, LuaExamplesCompile) {
     while (++i < lines.size() && lines[i] != "```") chunk += lines[i] + "\n";
     ++blocks;
     SCOPED_TRACE(chunk);
-    EXPECT_EQ(luaL_loadbuffer(lua, chunk.c_str(), chunk.size(), "example"), 0) << lua_tostring(lua, -1);
-    lua_settop(lua, 0);
+    test::LuaState lua;
+    EXPECT_EQ(LoadScript(lua, folder.Write("example.lua", chunk)), 0) << lua_tostring(lua, -1);
   }
   EXPECT_GT(blocks, 0) << "no ```lua blocks found";
 }

@@ -6,13 +6,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "host/context.h"
 #include "plugin/plugin.h"
 #include "tests/fake/fake_host.h"
+#include "tests/unit/scratch_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QZLUA_UNDER_ASAN 1
@@ -39,7 +37,7 @@ const char kBusyScript[] = R"(
 local column, line = QZ_GetCursorPos()
 local text = QZ_GetEditLine(line)
 QZ_SetEditLine(text, line)
-QZ_ExeCmd(137, column)
+QZ_ExeCmd(155, column)
 QZ_Type("")
 local saved = QZ_GetClipboard()
 QZ_SetClipboard(text, column, line)
@@ -67,22 +65,18 @@ long ResidentBytes() {
 class SoakTest : public ::testing::Test {
  protected:
   SoakTest() {
-    dir_ = std::filesystem::temp_directory_path() / ("qzlua-soak-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
     AttachLibrary(kInstance);
-    scriptFolder = dir_.string() + "/";
+    scriptFolder = folder_.Text();
     AddScript("a_busy.lua", kBusyScript);
     AddScript("b_failing.lua", kFailingScript);
     document_ = host->AddDocument("first line\r\n\tthe caret's line\r\nlast line");
-    host->EditorOf(document_).caretLine = 1;
-    host->EditorOf(document_).caretColumn = 4;
+    host->EditorOf(document_).buffer.SetCaret({1, 4});
     host->PutClipboardText("what the user copied");
     edit_ = static_cast<std::uint32_t>(host->EditorWindowOf(document_));
   }
-  ~SoakTest() override { std::filesystem::remove_all(dir_); }
 
   void AddScript(const std::string& name, const std::string& source) {
-    std::ofstream(dir_ / name, std::ios::binary) << source;
+    folder_.Write(name, source);
     host->AddFile(scriptFolder, name);
   }
 
@@ -115,19 +109,17 @@ class SoakTest : public ::testing::Test {
 
   static constexpr sys::Instance kInstance = 0x10000000;
   fake::HostGuard host;
+  test::ScratchFolder folder_;
   sys::Window document_ = 0;
   std::uint32_t zero_ = 0, main_ = static_cast<std::uint32_t>(host->main), edit_ = 0,
                 mdi_ = static_cast<std::uint32_t>(host->mdiClient);
-
- private:
-  std::filesystem::path dir_;
 };
 
 TEST_F(SoakTest, TenThousandRunsInOneLoadKeepTheMemoryInUse) {
 #ifdef QZLUA_UNDER_ASAN
   GTEST_SKIP() << "AddressSanitizer has its own allocator; its leak check covers this build";
 #endif
-  const std::string text = host->EditorOf(document_).Text();
+  const std::string text = host->EditorOf(document_).buffer.Text();
   for (int run = 0; run < kWarmUpRuns; ++run) Run(run);
   long inUseBefore = InUseBytes(), residentBefore = ResidentBytes();
 
@@ -144,7 +136,7 @@ TEST_F(SoakTest, TenThousandRunsInOneLoadKeepTheMemoryInUse) {
   EXPECT_LE(residentAfter - residentBefore, kResidentBound);
 
   EXPECT_EQ(boxes, kRuns / 2 * (1 + 2));  // busy: its own box; failing: its own and the error box
-  EXPECT_EQ(host->EditorOf(document_).Text(), text);
+  EXPECT_EQ(host->EditorOf(document_).buffer.Text(), text);
   EXPECT_EQ(host->ClipboardText(), "what the user copied");
 }
 

@@ -1,0 +1,87 @@
+// The per-call loops and a run's fixed cost for callgrind: each side is counted on its
+// own between two client requests and dumped under its name; bench/count.py runs this
+// under valgrind and prints the instructions per call. Without valgrind it only runs,
+// after checking that the three sides of each call make the same system calls.
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/bench_host.h"
+#include "bench/fixed_cost.h"
+#include "bench/per_call.h"
+#include "plugin/runner.h"
+#include "tests/unit/scratch_folder.h"
+
+namespace bench {
+namespace {
+
+constexpr int kCalls = 1000;
+constexpr int kRuns = 20;
+
+template <typename Work>
+void Count(const std::string& label, Work work) {
+  work();  // once outside the count: caches and lazily made strings are warm
+  CALLGRIND_TOGGLE_COLLECT;
+  work();
+  CALLGRIND_TOGGLE_COLLECT;
+  CALLGRIND_DUMP_STATS_AT(label.c_str());
+}
+
+// What one call did to the fake host: the messages, the clipboard's opens and empties,
+// the blocks allocated.
+struct Footprint {
+  std::vector<std::pair<sys::Window, unsigned>> messages;
+  int opens, empties;
+  std::size_t blocks;
+  bool operator==(const Footprint& o) const {
+    return messages == o.messages && opens == o.opens && empties == o.empties && blocks == o.blocks;
+  }
+};
+
+Footprint FootprintOf(BenchHost& host, CaseSides& sides, Side side) {
+  host.Forget();
+  int opens = host->clipboard.opens, empties = host->clipboard.empties;
+  std::size_t blocks = host->memory.size();
+  sides.Run(side, 1);
+  Footprint f{{}, host->clipboard.opens - opens, host->clipboard.empties - empties, host->memory.size() - blocks};
+  for (const fake::Call& call : host->calls) f.messages.emplace_back(call.window, call.message);
+  return f;
+}
+
+int CountAll(const std::string& emptyScript) {
+  BenchHost host;
+  for (const CallCase& c : kCallCases) {
+    CaseSides sides(c);
+    Footprint plugin = FootprintOf(host, sides, kPluginFunction);
+    if (!(FootprintOf(host, sides, kMinimalBinding) == plugin) || !(FootprintOf(host, sides, kCppLoop) == plugin))
+      return std::fprintf(stderr, "%s: the three sides make different system calls\n", c.function), 1;
+    for (int s = 0; s < kSideCount; ++s) {
+      auto side = static_cast<Side>(s);
+      bool ok = true;
+      Count(std::string(c.function) + "|" + kSideNames[side] + "|" + std::to_string(kCalls), [&] {
+        ok = sides.Run(side, kCalls) && ok;
+        host.Forget();
+      });
+      if (!ok) return std::fprintf(stderr, "%s: the Lua loop failed\n", c.function), 1;
+    }
+  }
+  FloorRun floor;
+  Count("run|floor|" + std::to_string(kRuns), [&] {
+    for (int i = 0; i < kRuns; ++i) floor.Run(emptyScript);
+  });
+  Count("run|plug-in|" + std::to_string(kRuns), [&] {
+    for (int i = 0; i < kRuns; ++i) qz::ScriptRunner(emptyScript);
+  });
+  return host->boxes.empty() ? 0 : (std::fprintf(stderr, "the empty script failed\n"), 1);
+}
+
+}  // namespace
+}  // namespace bench
+
+int main() {
+  qz::test::ScratchFolder folder;
+  return bench::CountAll(folder.Write("empty.lua", ""));
+}

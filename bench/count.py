@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""make bench-count: the per-call loops and a run's fixed cost under callgrind.
+
+Runs qzlua_count under valgrind with collection off, except between the program's own
+client requests around each side, and prints the instructions per call of the C++ loop,
+the minimal binding and the plug-in's function, and the differences; then a run's fixed
+cost, the plug-in's run against the floor. The counts do not move with the machine's load.
+
+Usage: bench/count.py PROGRAM"""
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def dumps(folder):
+    """{label: instructions} from every dump the program asked for."""
+    counts = {}
+    for path in glob.glob(os.path.join(folder, "callgrind.out*")):
+        label = total = None
+        with open(path) as f:
+            for line in f:
+                m = re.match(r"desc: Trigger: Client Request: (.*)$", line)
+                if m:
+                    label = m.group(1).strip()
+                m = re.match(r"(?:summary|totals): (\d+)", line)
+                if m:
+                    total = int(m.group(1))
+        if label and total is not None:
+            counts[label] = total
+    return counts
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    if not shutil.which("valgrind"):
+        print("bench-count: valgrind is not installed (tools/bootstrap.sh installs it)")
+        return 1
+    program = os.path.abspath(sys.argv[1])
+    folder = tempfile.mkdtemp(prefix="qzlua-count-")
+    try:
+        status = subprocess.run(
+            ["valgrind", "--tool=callgrind", "--collect-atstart=no", "--dump-instr=no",
+             "--callgrind-out-file=" + os.path.join(folder, "callgrind.out"), program],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+        counts = dumps(folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    if status != 0 or not counts:
+        print("bench-count: %s failed under valgrind (status %d)" % (program, status))
+        return 1
+
+    per = {}
+    for label, total in counts.items():
+        what, side, n = label.split("|")
+        per[(what, side)] = total / float(n)
+    print("Instructions per call (callgrind)")
+    print("  %-16s %9s %9s %9s %10s %10s %8s" % ("", "C++ loop", "minimal", "plug-in",
+                                                "min-C++", "plug-min", "plug/min"))
+    functions = sorted({w for w, _ in per if w != "run"})
+    for f in functions:
+        cpp, minimal, plugin = (per.get((f, s), 0) for s in ("C++ loop", "minimal binding", "plug-in"))
+        print("  %-16s %9.0f %9.0f %9.0f %10.0f %10.0f %8.3f" % (
+            f, cpp, minimal, plugin, minimal - cpp, plugin - minimal,
+            plugin / minimal if minimal else 0))
+    floor, plugin = per.get(("run", "floor"), 0), per.get(("run", "plug-in"), 0)
+    if floor:
+        print("\nA run's fixed cost, instructions per run")
+        print("  floor %.0f, plug-in %.0f: %+.0f, plug-in / floor %.3f" % (
+            floor, plugin, plugin - floor, plugin / floor))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

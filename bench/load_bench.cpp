@@ -1,0 +1,51 @@
+// The script loader against Lua's own luaL_loadfile on the same file, and a run with all
+// four libraries opened against a run with none.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/bench_host.h"
+#include "bench/in_turns.h"
+#include "lauxlib.h"
+#include "plugin/runner.h"
+#include "script/script_loader.h"
+#include "tests/unit/scratch_folder.h"
+
+namespace bench {
+namespace {
+
+const qz::test::ScratchFolder& Folder() {
+  static const qz::test::ScratchFolder folder;
+  return folder;
+}
+
+// A script of 200 ordinary lines, loaded (not run) by ours and by Lua's loader.
+void LoadOursAgainstLuas(benchmark::State& state) {
+  std::string source;
+  for (int i = 0; i < 200; ++i)
+    source += "local x" + std::to_string(i % 150) + " = QZ_GetEditLine(" + std::to_string(i) + ")\n";
+  const std::string path = Folder().Write("load.lua", source);
+  lua_State* L = luaL_newstate();
+  auto load = [&](int (*loader)(lua_State*, const char*)) {
+    if (loader(L, path.c_str())) state.SkipWithError("the script did not load");
+    lua_settop(L, 0);
+  };
+  InTurns(state, "ours/luas", [&] { load([](lua_State* L, const char* p) { return qz::LoadScript(L, p); }); },
+          [&] { load(luaL_loadfile); });
+  lua_close(L);
+}
+BENCHMARK(LoadOursAgainstLuas)->Name("Load/ours_against_luaL_loadfile")->Unit(benchmark::kMicrosecond);
+
+// A whole run of an empty script with `#!qzlua base string table math` against one with no line.
+void RunAllLibrariesAgainstNone(benchmark::State& state) {
+  BenchHost host;
+  const std::string all = Folder().Write("all.lua", "#!qzlua base string table math\n");
+  const std::string none = Folder().Write("none.lua", "\n");
+  InTurns(state, "libraries/none", [&] { qz::ScriptRunner(all); host.Forget(); },
+          [&] { qz::ScriptRunner(none); host.Forget(); });
+  if (!host->boxes.empty()) state.SkipWithError("a script failed");
+}
+BENCHMARK(RunAllLibrariesAgainstNone)->Name("Run/all_libraries_against_none")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace bench

@@ -1,0 +1,86 @@
+// The per-call comparison in the stand-in host's real windows, and where a run's set-up
+// goes.
+#include <cstdio>
+#include <string>
+
+#include "bench/per_call.h"
+#include "bench/wine/probe.h"
+#include "lauxlib.h"
+#include "plugin/script_list.h"
+#include "script/binding.h"
+#include "script/clipboard.h"
+#include "script/constants.h"
+
+namespace probe {
+namespace {
+
+constexpr int kCallsPerBatch = 20;
+constexpr int kBatchesPerRepetition = 10;
+constexpr int kRepetitions = 15;
+constexpr int kSetUpRepetitions = 30;
+const char kProbeScript[] = "probe.lua";  // the folder's only script, which bench/wine/run.py writes
+
+// One line per repetition: microseconds per call of each side, the sides taking turns
+// in rotating order batch by batch.
+void CompareCase(const bench::CallCase& c) {
+  bench::CaseSides sides(c);
+  for (int s = 0; s < bench::kSideCount; ++s) sides.Run(static_cast<bench::Side>(s), kCallsPerBatch);  // warm
+  for (int r = 0; r < kRepetitions; ++r) {
+    double spent[bench::kSideCount] = {};
+    for (int b = 0; b < kBatchesPerRepetition; ++b) {
+      for (int k = 0; k < bench::kSideCount; ++k) {
+        auto side = static_cast<bench::Side>((r * kBatchesPerRepetition + b + k) % bench::kSideCount);
+        long long start = Clock();
+        if (!sides.Run(side, kCallsPerBatch)) return Report(std::string("fail ") + c.function + " loop");
+        spent[side] += Microseconds(start, Clock());
+      }
+    }
+    char line[160];
+    double calls = kCallsPerBatch * kBatchesPerRepetition;
+    std::snprintf(line, sizeof line, "calls %s cpp=%.3f minimal=%.3f plugin=%.3f", c.function,
+                  spent[bench::kCppLoop] / calls, spent[bench::kMinimalBinding] / calls,
+                  spent[bench::kPluginFunction] / calls);
+    Report(line);
+  }
+}
+
+// The run's steps after the key, one by one, each timed: the folder's listing, the state,
+// the constant tables, the functions, loading the file, and running it up to the end of
+// its first call.
+void MeasureSetUp(const std::string& folder) {
+  std::string script = folder + kProbeScript;
+  for (int r = 0; r < kSetUpRepetitions; ++r) {
+    long long listed = Clock();
+    qz::ScriptList list = qz::ListScripts(folder);
+    long long t0 = Clock();
+    lua_State* L = luaL_newstate();
+    long long t1 = Clock();
+    qz::InstallConstantTables(L);
+    long long t2 = Clock();
+    qz::InstallScriptFunctions(L);
+    long long t3 = Clock();
+    int loaded = luaL_loadfile(L, script.c_str());
+    long long t4 = Clock();
+    int ran = loaded == 0 ? lua_pcall(L, 0, 0, 0) : loaded;
+    long long t5 = Clock();
+    lua_close(L);
+    long long t6 = Clock();
+    char line[220];
+    std::snprintf(line, sizeof line, "setup list=%.1f state=%.1f tables=%.1f functions=%.1f file=%.1f call=%.1f close=%.1f status=%d",
+                  Microseconds(listed, t0), Microseconds(t0, t1), Microseconds(t1, t2), Microseconds(t2, t3), Microseconds(t3, t4),
+                  Microseconds(t4, t5), Microseconds(t5, t6), list.size() == 1 ? ran : -1);
+    Report(line);
+  }
+}
+
+}  // namespace
+
+void MeasureCalls(const std::string& folder) {
+  RestoreImports();
+  qz::SetClipboardText("held before the script");
+  MeasureSetUp(folder);
+  for (const bench::CallCase& c : bench::kCallCases) CompareCase(c);
+  Report("done");
+}
+
+}  // namespace probe

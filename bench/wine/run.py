@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""make bench-wine: the probe plug-in in the stand-in host's real windows under wine.
+
+Two host processes, each loading the probe in place of QZLua.dll:
+  1. calls: the five script functions three ways (C++ loop, minimal binding, the plug-in's
+     function) in one process, in rotating order over many batches; min, median and max of
+     each ratio over the repetitions; then the run's set-up step by step (state, constant
+     tables, functions, file, first call);
+  2. latency: runs that take turns between the plug-in's run, a control dialog closed the
+     same way and the plug-in's chooser alone; the host times Enter to the first call
+     reaching it every time.
+
+Usage: bench/wine/run.py BUILD_DIR [--runs N]  (BUILD_DIR: the cross build, e.g. build/win32)"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+
+root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(root, "tests", "e2e"))
+from wine_session import WineSession  # noqa: E402
+
+LINE = "    local text = QZ_GetEditLine(line) -- a line of ordinary length"
+SCRIPT = "local column, line = QZ_GetCursorPos()\n"
+FUNCTIONS = ["QZ_GetCursorPos", "QZ_GetEditLine", "QZ_SetEditLine", "QZ_SendMex", "QZ_Type"]
+
+
+def programs(build):
+    paths = {}
+    with open(os.path.join(build, "bench-wine.paths")) as f:
+        for line in f:
+            key, _, value = line.strip().partition("=")
+            paths[key] = value
+    return paths["host"], paths["probe"]
+
+
+def prepare(folder, host, probe):
+    shutil.rmtree(folder, ignore_errors=True)
+    scripts = os.path.join(folder, "plugins", "QZLuaScripts")
+    os.makedirs(scripts)
+    shutil.copy(host, os.path.join(folder, "qzhost.exe"))
+    shutil.copy(probe, os.path.join(folder, "qzlua_probe.dll"))
+    with open(os.path.join(scripts, "probe.lua"), "w") as f:
+        f.write(SCRIPT)
+    with open(os.path.join(folder, "text.txt"), "w", newline="") as f:
+        f.write("first\r\n" + LINE + "\r\nlast")
+
+
+def run_host(session, folder, mode, extra, timeout):
+    out = os.path.join(folder, mode + ".txt")
+    if os.path.exists(out):
+        os.remove(out)
+    env = session.env()
+    env.update({"QZLUA_PROBE": mode, "QZLUA_PROBE_OUT": mode + ".txt"})
+    env.pop("QZLUA_PROBE_RUN", None)
+    args = ["wine", "qzhost.exe", "--plugin", "qzlua_probe.dll", "--log", mode + "-log.txt",
+            "--exit", "--timeout", str(timeout), "--open", "text.txt", "--caret", "1:4"] + extra
+    # Output to nothing, not a pipe: wine's helpers would hold a pipe open.
+    status = subprocess.run(args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            timeout=timeout + 60).returncode
+    lines = open(out).read().splitlines() if os.path.exists(out) else []
+    log = open(os.path.join(folder, mode + "-log.txt"), encoding="latin-1").read().splitlines()
+    return status, lines, log
+
+
+def fields(line):
+    return {k: v for k, _, v in (w.partition("=") for w in line.split()[1:] if "=" in w)}
+
+
+def spread(values):
+    return "min %.3f  median %.3f  max %.3f" % (min(values), statistics.median(values), max(values))
+
+
+def report_calls(lines):
+    print("Per call in the stand-in host's windows (us per call, medians; ratios min / median / max "
+          "over %d repetitions)" % sum(1 for l in lines if l.startswith("calls " + FUNCTIONS[0] + " ")))
+    ok = True
+    for function in FUNCTIONS:
+        reps = [fields(l) for l in lines if l.startswith("calls %s " % function)]
+        if not reps:
+            print("  %s: no figures" % function)
+            ok = False
+            continue
+        side = {s: [float(r[s]) for r in reps] for s in ("cpp", "minimal", "plugin")}
+        plugin_cpp = [float(r["plugin"]) / float(r["cpp"]) for r in reps]
+        plugin_min = [float(r["plugin"]) / float(r["minimal"]) for r in reps]
+        met = statistics.median(plugin_cpp) <= 1.05
+        ok = ok and met
+        print("  %-16s C++ %8.2f  minimal %8.2f  plug-in %8.2f" % (
+            function, statistics.median(side["cpp"]), statistics.median(side["minimal"]),
+            statistics.median(side["plugin"])))
+        print("  %-16s plug-in / C++ loop:        %s  (target <= 1.05%s)" % (
+            "", spread(plugin_cpp), "" if met else ": missed"))
+        print("  %-16s plug-in / minimal binding: %s" % ("", spread(plugin_min)))
+    steps = [fields(l) for l in lines if l.startswith("setup ")]
+    if steps:
+        names = ["state", "tables", "functions", "file", "call"]
+        medians = {n: statistics.median(float(s[n]) for s in steps) for n in names + ["list", "close"]}
+        print("The runner's steps after the chooser, one by one (medians of %d, us): %s; %.0f in all"
+              % (len(steps), ", ".join("%s %.0f" % (n, medians[n]) for n in names),
+                 sum(medians[n] for n in names)))
+        print("  (before the chooser is shown, outside the time from Enter: the folder's listing "
+              "%.0f; after the script: close %.0f)" % (medians["list"], medians["close"]))
+        if any(s["status"] != "0" for s in steps):
+            print("  the probe script did not run in every repetition")
+            ok = False
+    return ok
+
+
+def report_latency(lines, log):
+    kinds = [l.split()[1] for l in lines if l.startswith("latency-run ")]
+    times = [int(l.rsplit("us=", 1)[1]) / 1000.0 for l in log
+             if l.startswith("latency key Enter to ")]
+    if not kinds or len(kinds) != len(times):
+        print("Enter to the first call: %d runs but %d figures" % (len(kinds), len(times)))
+        return False
+    of = {k: [t for kind, t in zip(kinds, times) if kind == k] for k in ("control", "chooser", "plugin")}
+    median = {k: statistics.median(v) for k, v in of.items()}
+    print("Enter to the first call, %d runs of each kind in turns (ms):" % len(of["plugin"]))
+    for k, what in (("control", "control dialog"), ("chooser", "plug-in's chooser alone"),
+                    ("plugin", "plug-in's run")):
+        print("  %-24s %s" % (what + ":", spread(of[k])))
+    ratio = median["plugin"] / median["control"]
+    pairs = [p / c for c, p in zip(of["control"], of["plugin"])]
+    print("  plug-in / control, medians: %.3f (target <= 1.1%s); run by run: %s" % (
+        ratio, "" if ratio <= 1.1 else ": missed", spread(pairs)))
+    print("  the plug-in's own part, from the medians: %.2f ms, of which the chooser %.2f ms "
+          "and the runner up to the first call %.2f ms" % (
+              median["plugin"] - median["control"], median["chooser"] - median["control"],
+              median["plugin"] - median["chooser"]))
+    return ratio <= 1.1
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
+    p.add_argument("build")
+    p.add_argument("--runs", type=int, default=60, help="latency runs of each of the three kinds (default 60)")
+    args = p.parse_args()
+    host, probe = programs(args.build)
+    work = os.path.abspath(os.path.join(args.build, "bench-wine"))
+    folder = os.path.join(work, "host")
+    prepare(folder, host, probe)
+    with WineSession(os.path.join(work, "wineprefix")) as session:
+        calls = run_host(session, folder, "calls", ["--run"], 600)
+        latency = run_host(session, folder, "latency",
+                           ["--runs", str(3 * args.runs), "--latency",
+                            "--do", "chooser", "--do", "key Enter"], 60 + 3 * args.runs)
+    ran = True
+    for name, (status, lines, _) in (("calls", calls), ("latency", latency)):
+        fails = [l for l in lines if l.startswith("fail")]
+        if status != 0 or fails or not lines:
+            print("bench-wine: the %s host ended with status %s %s" % (name, status, fails[:3]))
+            ran = False
+    met = report_calls(calls[1])
+    met = report_latency(latency[1], latency[2]) and met
+    print("bench-wine: %s (logs in %s)" % ("every target met" if met and ran else
+                                          "a target missed" if ran else "a run FAILED", folder))
+    return 0 if ran else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,152 @@
+#include "script/libraries.h"
+
+#include <string>
+
+#include "lauxlib.h"
+#include "lualib.h"
+#include "script/debug_output.h"
+
+namespace qz {
+namespace {
+
+constexpr char kBinaryRefused[] = "precompiled chunks are not loaded";
+
+bool StartsBinary(const char* bytes, size_t size) { return size > 0 && bytes[0] == LUA_SIGNATURE[0]; }
+
+// print, as Lua's, but its line goes to the debug output.
+int Print(lua_State* L) {
+  int n = lua_gettop(L);
+  std::string line;
+  lua_getglobal(L, "tostring");
+  for (int i = 1; i <= n; ++i) {
+    lua_pushvalue(L, -1);
+    lua_pushvalue(L, i);
+    lua_call(L, 1, 1);
+    const char* text = lua_tostring(L, -1);
+    if (!text) return luaL_error(L, LUA_QL("tostring") " must return a string to " LUA_QL("print"));
+    if (i > 1) line += '\t';
+    line += text;
+    lua_pop(L, 1);
+  }
+  WriteDebugLine(line);
+  return 0;
+}
+
+// Lua 5.1 does not verify bytecode, so load and loadstring take text only:
+// string.dump and a crafted string must not reach the undumper.
+int LoadResult(lua_State* L, int status) {
+  if (status == 0) return 1;
+  lua_pushnil(L);
+  lua_insert(L, -2);  // nil, then the message
+  return 2;
+}
+
+int Refused(lua_State* L) {
+  lua_pushnil(L);
+  lua_pushstring(L, kBinaryRefused);
+  return 2;
+}
+
+int LoadString(lua_State* L) {
+  size_t size = 0;
+  const char* text = luaL_checklstring(L, 1, &size);
+  const char* chunkname = luaL_optstring(L, 2, text);
+  if (StartsBinary(text, size)) return Refused(L);
+  return LoadResult(L, luaL_loadbuffer(L, text, size, chunkname));
+}
+
+// load's pieces come from a function, so the first one is looked at as it arrives.
+struct PieceReader {
+  bool first = true;
+  bool binary = false;
+};
+
+const char* ReadPiece(lua_State* L, void* data, size_t* size) {
+  auto* reader = static_cast<PieceReader*>(data);
+  if (reader->binary) return nullptr;  // Lua may ask again after the end
+  luaL_checkstack(L, 2, "too many nested functions");
+  lua_pushvalue(L, 1);
+  lua_call(L, 0, 1);
+  *size = 0;
+  if (lua_isnil(L, -1)) return nullptr;
+  if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
+  lua_replace(L, 3);  // keeps the piece alive while Lua reads it
+  const char* piece = lua_tolstring(L, 3, size);
+  if (reader->first && *size > 0) {
+    reader->first = false;
+    if (StartsBinary(piece, *size)) {
+      reader->binary = true;
+      *size = 0;
+      return nullptr;  // ends the chunk here; its function is dropped below
+    }
+  }
+  return piece;
+}
+
+int Load(lua_State* L) {
+  const char* chunkname = luaL_optstring(L, 2, "=(load)");
+  luaL_checktype(L, 1, LUA_TFUNCTION);
+  lua_settop(L, 3);  // the function, the name, a slot for the piece being read
+  PieceReader reader;
+  int status = lua_load(L, ReadPiece, &reader, chunkname);
+  if (!reader.binary) return LoadResult(L, status);
+  lua_pop(L, 1);  // the empty chunk that ended at the refused piece
+  return Refused(L);
+}
+
+void SetGlobal(lua_State* L, const char* name, lua_CFunction function) {
+  if (function) lua_pushcfunction(L, function); else lua_pushnil(L);
+  lua_setglobal(L, name);
+}
+
+int OpenBase(lua_State* L) {
+  lua_pushcfunction(L, luaopen_base);
+  lua_call(L, 0, 0);
+  SetGlobal(L, "dofile", nullptr);  // they read files
+  SetGlobal(L, "loadfile", nullptr);
+  SetGlobal(L, "load", Load);
+  SetGlobal(L, "loadstring", LoadString);
+  SetGlobal(L, "print", Print);
+  return 0;
+}
+
+struct Library {
+  const char* name;
+  lua_CFunction open;
+};
+
+const Library kLibraries[] = {
+    {"base", OpenBase},  // coroutine comes with it
+    {"string", luaopen_string},
+    {"table", luaopen_table},
+    {"math", luaopen_math},
+};
+
+const Library* FindLibrary(const std::string& name) {
+  for (const Library& library : kLibraries) {
+    if (name == library.name) return &library;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool IsScriptLibrary(const std::string& name) { return FindLibrary(name) != nullptr; }
+
+std::string ScriptLibraryNames() {
+  std::string names;
+  for (const Library& library : kLibraries) names += (names.empty() ? "" : " ") + std::string(library.name);
+  return names;
+}
+
+void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const Library* library = FindLibrary(name);
+    if (!library) continue;
+    lua_pushcfunction(L, library->open);
+    lua_pushstring(L, library->name);
+    lua_call(L, 1, 0);
+  }
+}
+
+}  // namespace qz

@@ -1,0 +1,24 @@
+// How a script file becomes a Lua chunk. As Lua's own loadfile, it skips a
+// first line that starts with '#' and keeps the line numbers right. Besides,
+// it skips a UTF-8 byte-order mark, opens the libraries that a first line
+// `#!qzlua NAME...` asks for, and refuses precompiled chunks: Lua 5.1 does not
+// verify them, so a crafted one could crash the host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lua.h"
+
+namespace qz {
+
+// Gives Lua's status (0, LUA_ERRFILE, LUA_ERRSYNTAX, LUA_ERRMEM) with the chunk,
+// or its message, on the stack, as luaL_loadfile does. An unknown library name
+// and a precompiled chunk are syntax errors.
+int LoadScript(lua_State* L, const std::string& path);
+
+// The names on a `#!qzlua` line, in order ("#!qzlua base string" gives base
+// and string); false for a line that is not one.
+bool ReadLibraryLine(const std::string& line, std::vector<std::string>* names);
+
+}  // namespace qz

@@ -1,0 +1,109 @@
+#include "script/libraries.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "script/binding.h"
+#include "tests/fake/fake_host.h"
+#include "tests/unit/lua_fixture.h"
+
+namespace qz {
+namespace {
+
+using test::LuaState;
+
+// Runs a chunk in a state with the named libraries; "" when it ran, else Lua's message.
+std::string RunWith(const std::vector<std::string>& libraries, const std::string& chunk) {
+  LuaState L;
+  lua_CFunction open = [](lua_State* L) {
+    OpenScriptLibraries(L, *static_cast<std::vector<std::string>*>(lua_touserdata(L, 1)));
+    return 0;
+  };
+  if (lua_cpcall(L, open, const_cast<std::vector<std::string>*>(&libraries))) return "open failed";
+  if (luaL_loadbuffer(L, chunk.c_str(), chunk.size(), "=chunk") || lua_pcall(L, 0, 0, 0)) {
+    return lua_tostring(L, -1);
+  }
+  return "";
+}
+
+TEST(ScriptLibraries, EachNameOpensItsLibraryAndNoOther) {
+  struct {
+    std::vector<std::string> names;
+    const char* chunk;  // raises unless the globals are as expected
+  } cases[] = {
+      {{"base"}, R"(
+        assert(print and pairs and ipairs and type and tostring and tonumber and pcall and
+               select and unpack and setmetatable and _G and coroutine.wrap)
+        assert(dofile == nil and loadfile == nil, "base must not read files")
+        assert(string == nil and table == nil and math == nil and io == nil and os == nil and
+               require == nil and debug == nil and package == nil))"},
+      {{"string"}, R"(
+        if print or table or math or pairs or type then error("more than string") end
+        local trimmed = ("  a b  "):gsub("%s+$", "")
+        if trimmed ~= "  a b" or string.format("%05.1f|%-3s|", 2.25, "x") ~= "002.2|x  |" then
+          error("string")
+        end)"},
+      {{"table"}, R"(
+        if print or string or math then error("more than table") end
+        local t = {3, 1, 2}
+        table.sort(t)
+        if table.concat(t, ",") ~= "1,2,3" then error("table") end)"},
+      {{"math"}, R"(
+        if print or string or table then error("more than math") end
+        if math.floor(2.7) ~= 2 or math.max(1, 5) ~= 5 or math.huge <= 1e308 then error("math") end)"},
+      {{"math", "string", "math"}, "if not (math.abs and string.rep) or print then error('the two') end"},
+      {{}, "if print or string or table or math or pairs or type or _G then error('a library') end"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    EXPECT_EQ(RunWith(c.names, c.chunk), "");
+  }
+}
+
+TEST(ScriptLibraries, KnowsExactlyTheFourNames) {
+  for (const char* name : {"base", "string", "table", "math"}) EXPECT_TRUE(IsScriptLibrary(name)) << name;
+  for (const char* name : {"io", "os", "package", "debug", "coroutine", "Base", "", "base "}) {
+    EXPECT_FALSE(IsScriptLibrary(name)) << name;
+  }
+  EXPECT_EQ(ScriptLibraryNames(), "base string table math");
+}
+
+TEST(ScriptLibraries, PrintWritesOneDebugLineAfterTostring) {
+  fake::HostGuard host;
+  EXPECT_EQ(RunWith({"base"}, R"(
+    print("a", 1, nil, true, 2.5)
+    print()
+    print(setmetatable({}, {__tostring = function() return "T" end}))
+  )"), "");
+  EXPECT_EQ(host->debugOutput,
+            (std::vector<std::string>{"QZLua: a\t1\tnil\ttrue\t2.5\n", "QZLua: \n", "QZLua: T\n"}));
+  EXPECT_EQ(RunWith({"base"}, "tostring = function() return {} end print(1)"),
+            "chunk:1: 'tostring' must return a string to 'print'");
+}
+
+// string.dump gives a chunk that Lua 5.1 would load unverified: load and loadstring refuse it.
+TEST(ScriptLibraries, LoadAndLoadstringTakeTextOnly) {
+  EXPECT_EQ(RunWith({"base", "string"}, R"(
+    local binary = string.dump(function() return 1 end)
+    local f, message = loadstring(binary)
+    assert(f == nil and message == "precompiled chunks are not loaded", "loadstring")
+    local pieces, i = {binary, "return 1"}, 0
+    f, message = load(function() i = i + 1 return pieces[i] end)
+    assert(f == nil and message == "precompiled chunks are not loaded", "load")
+    assert(i == 1, "load read on after the refused piece")
+
+    assert(loadstring("return 2")() == 2)
+    assert(loadstring("return 2 +", "=mine") == nil)
+    assert(select(2, loadstring("x = = 1", "=mine")):find("^mine:1:"))
+    pieces, i = {"return ", "\27 + 1"}, 0
+    assert(load(function() i = i + 1 return pieces[i] end) == nil, "an ESC later is just bad text")
+    pieces, i = {"return ", "3"}, 0
+    assert(load(function() i = i + 1 return pieces[i] end)() == 3)
+    assert(select(2, load(function() return {} end)):find("reader function must return a string", 1, true))
+  )"), "");
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,219 @@
+// The one model of a document's text: the stand-in host's editor and the fake's.
+#include "qzhost/text_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/messages.h"
+
+namespace qzhost {
+namespace {
+
+std::vector<std::string> Lines(const TextBuffer& b) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < b.LineCount(); ++i) lines.push_back(b.Line(i));
+  return lines;
+}
+
+using Texts = std::vector<std::string>;
+
+TEST(TextBuffer, SplitsAtEveryLineBreakAndJoinsWithCrLf) {
+  struct {
+    const char* text;
+    Texts lines;
+  } cases[] = {
+      {"", {""}},
+      {"one", {"one"}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"a\n\r\nb", {"a", "", "b"}},
+      {"a\r\r\n", {"a", "", ""}},
+      {"\r\n", {"", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextBuffer b;
+    b.SetText(c.text);
+    EXPECT_EQ(Lines(b), c.lines);
+    b.SetText(b.Text());  // CR LF throughout gives the same lines back
+    EXPECT_EQ(Lines(b), c.lines);
+  }
+}
+
+TEST(TextBuffer, GetLineCopiesTheLineAndItsZeroOrAsTheOtherHostsDo) {
+  const std::size_t kSize = qz::kLineBufferSize;
+  struct {
+    std::size_t length;
+    LongLine longLine;
+    std::size_t copied;   // the message's answer, the bytes of text written
+    bool zero;            // a zero follows them
+  } cases[] = {
+      {0, LongLine::kCut, 0, true},
+      {5, LongLine::kCut, 5, true},
+      {kSize - 1, LongLine::kCut, kSize - 1, true},
+      {kSize, LongLine::kCut, kSize - 1, true},
+      {kSize + 100, LongLine::kCut, kSize - 1, true},
+      {kSize - 1, LongLine::kFillNoZero, kSize - 1, true},
+      {kSize, LongLine::kFillNoZero, kSize, false},
+      {kSize + 100, LongLine::kFillNoZero, kSize, false},
+      {5, LongLine::kWhole, 5, true},
+      {kSize + 100, LongLine::kWhole, kSize + 100, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << " bytes, kind " << static_cast<int>(c.longLine));
+    TextBuffer b;
+    b.SetText("before\r\n" + std::string(c.length, 'x'));
+    std::vector<char> buffer(2 * kSize, '#');  // '#' shows a byte nobody wrote
+    EXPECT_EQ(b.GetLine(1, buffer.data(), c.longLine), static_cast<int>(c.copied));
+    EXPECT_EQ(std::string(buffer.data(), c.copied), std::string(c.copied, 'x'));
+    EXPECT_EQ(buffer[c.copied], c.zero ? '\0' : '#');
+    EXPECT_EQ(buffer[c.copied + 1], '#');
+  }
+}
+
+TEST(TextBuffer, GetLineOfNoSuchLineWritesNothing) {
+  TextBuffer b;
+  b.SetText("a\r\nb");
+  for (int line : {2, 100, -1}) {
+    SCOPED_TRACE(line);
+    char buffer[8] = "#######";
+    EXPECT_EQ(b.GetLine(line, buffer), -1);
+    EXPECT_EQ(std::string(buffer), "#######");
+  }
+  EXPECT_EQ(b.GetLine(0, nullptr), -1);
+}
+
+TEST(TextBuffer, GetSelGivesTheCaretAsStartAndTheAnchorAsEnd) {
+  TextBuffer b;
+  b.SetText("zero\r\none\r\ntwo");
+  b.SetSelection({2, 1}, {0, 3});
+  qz::EditRange range;
+  range.reserved = 7;
+  EXPECT_EQ(b.GetSel(&range), 1);
+  EXPECT_EQ(range.startLine, 2);
+  EXPECT_EQ(range.startColumn, 1);
+  EXPECT_EQ(range.endLine, 0);
+  EXPECT_EQ(range.endColumn, 3);
+  EXPECT_EQ(range.reserved, 7);  // not the editor's to write
+  EXPECT_EQ(b.GetSel(nullptr), 0);
+
+  b.SetCaret({9, 99});  // past the text: its end
+  b.GetSel(&range);
+  EXPECT_EQ(range.startLine, 2);
+  EXPECT_EQ(range.startColumn, 3);
+}
+
+TEST(TextBuffer, ReplaceRangeClampsTheRangeToTheText) {
+  struct {
+    const char* name;
+    qz::EditRange range;
+    const char* text;
+    int result;
+    const char* after;
+    Position caret;
+  } cases[] = {
+      {"the whole line as the plug-in sends it", {1, 0, 1, 16384, 0}, "new", 1, "zero\r\nnew\r\ntwo", {1, 3}},
+      {"within a line", {0, 1, 0, 3, 0}, "EE", 1, "zEEo\r\none\r\ntwo", {0, 3}},
+      {"across lines", {0, 2, 2, 1, 0}, "-", 1, "ze-wo", {0, 3}},
+      {"an end before the start", {2, 1, 0, 2, 0}, "-", 1, "ze-wo", {0, 3}},
+      {"lines past the last: the end of the text", {1, 1, 99, 0, 0}, "", 1, "zero\r\no", {1, 1}},
+      {"a text of several lines", {1, 3, 1, 3, 0}, "\r\nx\ny", 1, "zero\r\none\r\nx\r\ny\r\ntwo", {3, 1}},
+      {"a negative start: the text's start", {-5, -5, 0, 2, 0}, "", 1, "ro\r\none\r\ntwo", {0, 0}},
+      {"a start below the last line", {3, 0, 3, 16384, 0}, "x", 0, "zero\r\none\r\ntwo", {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextBuffer b;
+    b.SetText("zero\r\none\r\ntwo");
+    EXPECT_EQ(b.ReplaceRange(&c.range, c.text), c.result);
+    EXPECT_EQ(b.Text(), c.after);
+    EXPECT_EQ(b.caret().line, c.caret.line);
+    EXPECT_EQ(b.caret().column, c.caret.column);
+  }
+  TextBuffer b;
+  qz::EditRange line{0, 0, 0, 16384, 0};
+  EXPECT_EQ(b.ReplaceRange(&line, nullptr), 1);  // a null text is the empty one
+  EXPECT_EQ(b.ReplaceRange(nullptr, "x"), 0);
+  EXPECT_EQ(b.Text(), "");
+}
+
+TEST(TextBuffer, CommandsMoveTheCaretAndEditTheText) {
+  struct {
+    unsigned command;
+    const char* after;
+    Position caret;
+    const char* selected;
+  } cases[] = {
+      {kLineUp, "ab\r\ncdef\r\ngh", {0, 2}, ""},
+      {kLineDown, "ab\r\ncdef\r\ngh", {2, 2}, ""},
+      {kHome, "ab\r\ncdef\r\ngh", {1, 0}, ""},
+      {kLineStart, "ab\r\ncdef\r\ngh", {1, 0}, ""},
+      {kLineEnd, "ab\r\ncdef\r\ngh", {1, 4}, ""},
+      {kDocumentStart, "ab\r\ncdef\r\ngh", {0, 0}, ""},
+      {kDocumentEnd, "ab\r\ncdef\r\ngh", {2, 2}, ""},
+      {kCharLeft, "ab\r\ncdef\r\ngh", {1, 1}, ""},
+      {kCharRight, "ab\r\ncdef\r\ngh", {1, 3}, ""},
+      {kSelectAll, "ab\r\ncdef\r\ngh", {2, 2}, "ab\r\ncdef\r\ngh"},
+      {kDelete, "ab\r\ncdf\r\ngh", {1, 2}, ""},
+      {kDeleteBack, "ab\r\ncef\r\ngh", {1, 1}, ""},
+      {kNewLine, "ab\r\ncd\r\nef\r\ngh", {2, 0}, ""},
+      {kLineDelete, "ab\r\ngh", {1, 0}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CommandName(c.command));
+    TextBuffer b;
+    b.SetText("ab\r\ncdef\r\ngh");
+    b.SetCaret({1, 2});
+    EXPECT_TRUE(b.Execute(c.command));
+    EXPECT_EQ(b.Text(), c.after);
+    EXPECT_EQ(b.caret().line, c.caret.line);
+    EXPECT_EQ(b.caret().column, c.caret.column);
+    EXPECT_EQ(b.SelectedText(), c.selected);
+  }
+}
+
+TEST(TextBuffer, CaseCommandsChangeTheSelectionAndKeepIt) {
+  TextBuffer b;
+  b.SetText("int main() {\r\n  return 0;\r\n}");
+  b.SetSelection({1, 8}, {0, 4});  // the caret may end the selection
+  EXPECT_TRUE(b.Execute(kUpperCaseSelection));
+  EXPECT_EQ(b.Text(), "int MAIN() {\r\n  RETURN 0;\r\n}");
+  EXPECT_EQ(b.SelectedText(), "MAIN() {\r\n  RETURN");
+  EXPECT_TRUE(b.Execute(kLowerCaseSelection));
+  EXPECT_EQ(b.Text(), "int main() {\r\n  return 0;\r\n}");
+}
+
+TEST(TextBuffer, EditsAtTheEdgesOfTheText) {
+  TextBuffer b;
+  b.SetText("ab\r\ncd");
+  EXPECT_TRUE(b.Execute(kDeleteBack));  // at the start: nothing to delete
+  EXPECT_TRUE(b.Execute(kLineUp));
+  EXPECT_EQ(b.Text(), "ab\r\ncd");
+  b.SetCaret({0, 2});
+  EXPECT_TRUE(b.Execute(kDelete));  // at a line's end: joins the next line
+  EXPECT_EQ(b.Text(), "abcd");
+  b.SetSelection({0, 1}, {0, 3});
+  EXPECT_TRUE(b.Execute(kDeleteBack));  // a selection goes as one
+  EXPECT_EQ(b.Text(), "ad");
+  b.InsertAtCaret("\r\n");
+  EXPECT_TRUE(b.Execute(kLineDelete));
+  EXPECT_TRUE(b.Execute(kLineDelete));
+  EXPECT_EQ(b.Text(), "");  // the last line is emptied, never removed
+  EXPECT_EQ(b.LineCount(), 1);
+}
+
+TEST(TextBuffer, CommandsItDoesNotKnowChangeNothing) {
+  TextBuffer b;
+  b.SetText("ab");
+  for (unsigned command : {0u, 1u, 126u, unsigned{kPaste}, unsigned{kCopy}, unsigned{kCut}, 4000u}) {
+    SCOPED_TRACE(command);
+    EXPECT_FALSE(b.Execute(command));  // the clipboard's commands are the window's
+    EXPECT_EQ(b.Text(), "ab");
+  }
+  EXPECT_STREQ(CommandName(kSelectAll), "SELECTALL");
+  EXPECT_EQ(CommandName(126), nullptr);
+}
+
+}  // namespace
+}  // namespace qzhost
