@@ -132,13 +132,14 @@ class Host {
   int LiveBlocksNotOnClipboard() const;  // allocated, not freed, not the clipboard's
 
   // --- the script's heaps and the clock ---
+  struct HeapBlock;  // see fake_heap.cpp
   struct HeapRecord {
-    std::map<void*, std::size_t> blocks;  // live blocks and their sizes
-    std::size_t bytes = 0, peakBytes = 0;
+    std::size_t liveBlocks = 0, bytes = 0, peakBytes = 0;
     std::size_t blocksLeftAtDestroy = 0;
   };
   std::map<sys::Heap, HeapRecord> heaps;  // the live ones
   HeapRecord lastDestroyedHeap;           // its blocks gone, its figures kept
+  bool countHeapBlocks = true;  // false: plain C runtime blocks, uncounted, as a real heap costs
   bool failHeapCreate = false;
   long heapAllocationsLeft = -1;  // allocations and growths that still succeed; -1: all do
   std::uint32_t tickCount = 0;    // what GetTickCount gives
