@@ -25,28 +25,24 @@ std::uint16_t PendingX87Exceptions() {
 
 namespace {
 
-// Reading is cheap and fldcw is not.
-void LoadControlWord(std::uint16_t x87) {
-  std::uint16_t now;
-  asm volatile("fnstcw %0" : "=m"(now));
-  if (now != x87) asm volatile("fldcw %0" : : "m"(x87));
+// Loading either word is slow, and slower still where it unmasks exceptions, while
+// reading them is cheap: so only what differs is loaded.
+void LoadControl(FloatState state) {
+  FloatState now = CurrentFloatState();
+  if (now.x87 != state.x87) asm volatile("fldcw %0" : : "m"(state.x87));
+  if (now.mxcsr != state.mxcsr) asm volatile("ldmxcsr %0" : : "m"(state.mxcsr));  // its flags too
 }
 
 // Ours masks every exception, so a pending flag cannot fault under it; it is
 // cleared on the way back to the host.
-void LoadPluginState() {
-  LoadControlWord(kPluginFloatState.x87);
-  asm volatile("ldmxcsr %0" : : "m"(kPluginFloatState.mxcsr));
-}
+void LoadPluginState() { LoadControl(kPluginFloatState); }
 
 }  // namespace
 
-// ldmxcsr costs little unless the exception masks change, fnclex much: it runs
-// only with a flag pending.
+// fnclex is slow too: it runs only with a flag pending.
 void LoadFloatState(FloatState state) {
   if (PendingX87Exceptions()) asm volatile("fnclex");
-  LoadControlWord(state.x87);
-  asm volatile("ldmxcsr %0" : : "m"(state.mxcsr));  // its status flags are the state's own
+  LoadControl(state);
 }
 
 PluginFloatScope::PluginFloatScope() : outerHost_(host) {
