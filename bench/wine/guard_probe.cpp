@@ -45,24 +45,25 @@ double SendsUs(bool throughTheSeam) {
   return Microseconds(start, Clock()) / kSendsPerBatch;
 }
 
+// One line per repetition, "NAME bare=F with=F": measure(true) with the protection,
+// measure(false) without, the one that goes first changing each repetition.
+template <typename Measure>
+void InTurns(const char* name, const char* with, Measure measure) {
+  for (int r = 0; r < kRepetitions; ++r) {
+    bool withFirst = r % 2 == 0;
+    double first = measure(withFirst), second = measure(!withFirst);
+    char line[120];
+    std::snprintf(line, sizeof line, "%s bare=%.4f %s=%.4f", name, withFirst ? second : first, with,
+                  withFirst ? first : second);
+    Report(line);
+  }
+}
+
 }  // namespace
 
 void MeasureProtections() {
-  char line[120];
-  for (int r = 0; r < kRepetitions; ++r) {
-    bool guardedFirst = r % 2 == 0;
-    double first = TightLoopMs(guardedFirst), second = TightLoopMs(!guardedFirst);
-    std::snprintf(line, sizeof line, "guard bare=%.3f guarded=%.3f", guardedFirst ? second : first,
-                  guardedFirst ? first : second);
-    Report(line);
-  }
-  for (int r = 0; r < kRepetitions; ++r) {
-    bool seamFirst = r % 2 == 0;
-    double first = SendsUs(seamFirst), second = SendsUs(!seamFirst);
-    std::snprintf(line, sizeof line, "switch bare=%.4f switched=%.4f", seamFirst ? second : first,
-                  seamFirst ? first : second);
-    Report(line);
-  }
+  InTurns("guard", "guarded", TightLoopMs);
+  InTurns("switch", "switched", SendsUs);
 }
 
 }  // namespace probe
