@@ -13,6 +13,7 @@ import time
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(root, "tests", "e2e"))
 from wine_session import WineSession  # noqa: E402
+from cross_build import host_exe, plugin_dll  # noqa: E402
 
 SAMPLE = """#include <cstdio>
 
@@ -29,8 +30,8 @@ def prepare(build, demo):
     scripts = os.path.join(demo, "plugins", "QZLuaScripts")
     os.makedirs(scripts)
     os.makedirs(os.path.join(demo, "docs"), exist_ok=True)
-    shutil.copy(os.path.join(build, "qzhost", "qzhost.exe"), demo)
-    shutil.copy(os.path.join(build, "plugin", "QZLua.dll"), demo)
+    shutil.copy(host_exe(build), demo)
+    shutil.copy(plugin_dll(build), demo)
     for name in sorted(os.listdir(os.path.join(root, "examples"))):
         if name.endswith(".lua"):
             shutil.copy(os.path.join(root, "examples", name), scripts)

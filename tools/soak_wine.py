@@ -12,6 +12,7 @@ Prints, from the host's log:
 Exits non-zero when a run went wrong or the memory grew past the bound.
 
 Usage: tools/soak_wine.py BUILD_DIR [--runs N] [--warm-up N] [--bound-kib N] [--plugin DLL]
+                          [--host EXE]
 (BUILD_DIR: the cross build, for example build/win32)"""
 import argparse
 import os
@@ -25,6 +26,7 @@ import time
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(root, "tests", "e2e"))
 from wine_session import WineSession  # noqa: E402
+from cross_build import host_exe, plugin_dll  # noqa: E402
 
 # One run: the caret, its line, the clipboard there and back, the line again. The line holds
 # a count, so after N runs it reads N only if every run went through every call.
@@ -36,12 +38,12 @@ QZ_SetEditLine(QZ_GetClipboard(), line)
 SCRIPT_NAME = "soak.lua"
 
 
-def prepare(build, plugin, folder):
+def prepare(host, plugin, folder):
     shutil.rmtree(folder, ignore_errors=True)
     scripts = os.path.join(folder, "plugins", "QZLuaScripts")
     os.makedirs(scripts)
     os.makedirs(os.path.join(folder, "docs"))
-    shutil.copy(os.path.join(build, "qzhost", "qzhost.exe"), folder)
+    shutil.copy(host, folder)
     shutil.copy(plugin, os.path.join(folder, "QZLua.dll"))
     with open(os.path.join(scripts, SCRIPT_NAME), "w") as f:
         f.write(SCRIPT)
@@ -116,14 +118,15 @@ def main():
                    help="runs before the memory is first taken (default 20)")
     p.add_argument("--bound-kib", type=int, default=1024,
                    help="allowed growth of the private bytes after the warm-up (default 1024)")
-    p.add_argument("--plugin", help="the DLL to soak (default BUILD_DIR/plugin/QZLua.dll)")
+    p.add_argument("--plugin", help="the DLL to soak (default: the cross build's QZLua.dll)")
+    p.add_argument("--host", help="the stand-in host (default: the cross build's qzhost.exe)")
     args = p.parse_args()
-    plugin = args.plugin or os.path.join(args.build, "plugin", "QZLua.dll")
+    plugin = args.plugin or plugin_dll(args.build)
     if args.warm_up >= args.runs:
         p.error("--warm-up must be below --runs")
     work = os.path.abspath(os.path.join(args.build, "soak-wine"))
     folder = os.path.join(work, "host")
-    prepare(args.build, plugin, folder)
+    prepare(args.host or host_exe(args.build), plugin, folder)
     started = time.time()
     with WineSession(os.path.join(work, "wineprefix")) as session:
         status = run_host(session, folder, args.runs)

@@ -14,6 +14,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_session import WineSession  # noqa: E402
 
 SCRIPT_FOLDER = os.path.join("plugins", "QZLuaScripts")
+EXAMPLES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                        "examples")
 CASE_TIMEOUT = 40  # seconds for one host run, the host's own watchdog included
 
 
@@ -24,6 +26,7 @@ class Case:
         self.title = ""
         self.plugin = "QZLua"
         self.files = []        # (name in the script folder, content)
+        self.examples = []     # names of files of examples/, copied into the script folder
         self.luac = []         # files of the script folder to precompile in place
         self.script_folder = True  # False: the host's folder has no script folder at all
         self.folders = []
@@ -77,6 +80,8 @@ class Case:
     def _setting(self, key, value):
         if key == "plugin":
             self.plugin = value
+        elif key == "example":
+            self.examples.append(value)
         elif key in ("folder", "hidden", "system"):
             {"folder": self.folders, "hidden": self.hidden, "system": self.system}[key].append(value)
         elif key == "luac":
@@ -120,8 +125,8 @@ class Case:
             self.timeout = int(value)
         else:
             raise ValueError("%s: unknown setting %r" % (self.path, key))
-        if not self.script_folder and (self.files or self.folders):
-            raise ValueError("%s: scripts: none with files or folders" % self.path)
+        if not self.script_folder and (self.files or self.examples or self.folders):
+            raise ValueError("%s: scripts: none with files, examples or folders" % self.path)
 
 
 def expand(text):
@@ -150,6 +155,12 @@ def prepare(case, folder, args):
     # Written on the Unix side, so that names differing only in case can live side by side.
     for name, content in case.files:
         write(os.path.join(folder, SCRIPT_FOLDER, name), content + "\n")
+    # As they are, byte for byte: the case runs the very sample that users get.
+    for name in case.examples:
+        source = os.path.join(args.examples, name)
+        if not os.path.isfile(source):
+            raise ValueError("%s: example: no file %s" % (case.path, source))
+        shutil.copy(source, os.path.join(folder, SCRIPT_FOLDER, name))
     for name in case.folders:
         os.makedirs(os.path.join(folder, SCRIPT_FOLDER, name), exist_ok=True)
     for name, content in case.documents:
@@ -284,12 +295,20 @@ def main():
     p.add_argument("--fixtures", required=True)
     p.add_argument("--cases", required=True)
     p.add_argument("--work", required=True)
+    p.add_argument("--examples", default=EXAMPLES,
+                   help="the sample scripts that cases name with example: (default: examples/)")
     p.add_argument("--only", help="run only the cases whose name contains this")
     args = p.parse_args()
     args.work = os.path.abspath(args.work)
     cases = [Case(os.path.join(args.cases, n)) for n in sorted(os.listdir(args.cases))
              if n.endswith(".case") and (not args.only or args.only in n)]
     passed = failed = 0
+    if not args.only:
+        # Every sample is run end to end by some case.
+        named = {name for case in cases for name in case.examples}
+        for name in sorted(set(n for n in os.listdir(args.examples) if n.endswith(".lua")) - named):
+            failed += 1
+            print("FAIL %-28s no case names it with example:" % name, flush=True)
     os.makedirs(args.work, exist_ok=True)
     with WineSession(os.path.join(args.work, "wineprefix")) as session:
         for case in cases:

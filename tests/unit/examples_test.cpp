@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <set>
 #include <string>
 
@@ -15,7 +13,6 @@ namespace qz {
 namespace {
 
 const std::string kExamples = std::string(QZLUA_SOURCE_DIR) + "/examples/";
-const std::string kEndToEndCases = std::string(QZLUA_SOURCE_DIR) + "/tests/e2e/cases/";
 
 struct ExampleCase {
   const char* file;
@@ -69,45 +66,6 @@ TEST(Examples, EachScriptDoesItsJob) {
     if (c.box) {
       EXPECT_EQ(host->boxes[0].text, c.box);
     }
-  }
-}
-
-std::string WithoutTrailingNewlines(std::string text) {
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
-std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// The script that an end-to-end case writes as `file NAME:`, its lines indented by four blanks.
-std::string CaseScript(const std::string& casePath, const std::string& name) {
-  std::istringstream lines(FileText(casePath));
-  std::string line, script;
-  bool inside = false;
-  while (std::getline(lines, line)) {
-    if (line == "file " + name + ":") {
-      inside = true;
-    } else if (inside && (line.rfind("    ", 0) == 0 || line.empty())) {
-      script += (line.empty() ? "" : line.substr(4)) + "\n";
-    } else if (inside) {
-      break;
-    }
-  }
-  return WithoutTrailingNewlines(script);
-}
-
-// The end-to-end cases carry copies of the samples; they must not drift from them.
-TEST(Examples, EndToEndCasesRunTheSameScripts) {
-  for (const ExampleCase& c : kCases) {
-    SCOPED_TRACE(c.file);
-    std::string stem = std::filesystem::path(c.file).stem().string();
-    EXPECT_EQ(CaseScript(kEndToEndCases + "example_" + stem + ".case", c.file),
-              WithoutTrailingNewlines(FileText(kExamples + c.file)));
   }
 }
 

@@ -1,5 +1,5 @@
 // The one model of a document's text: the stand-in host's editor and the fake's.
-#include "qzhost/text_buffer.h"
+#include "standin/text_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "qzhost/plugin_host.h"
+#include "standin/plugin_host.h"
 
 #include <oleauto.h>
 
 #include <cstdint>
 
-#include "qzhost/float_check.h"
-#include "qzhost/import_hooks.h"
-#include "qzhost/log.h"
-#include "qzhost/measure.h"
-#include "qzhost/stack_call.h"
+#include "standin/float_check.h"
+#include "standin/import_hooks.h"
+#include "standin/log.h"
+#include "standin/measure.h"
+#include "standin/stack_call.h"
 
 namespace qzhost {
 namespace {
@@ -89,6 +89,21 @@ void Fail(HostStatus status, const std::string& why) {
 }
 
 HostStatus Failure() { return failure; }
+
+void FailAndExit(HostStatus status, const std::string& why) {
+  Fail(status, why);
+  Log("host exit " + Dec(status));
+  CloseLog();
+  TerminateProcess(GetCurrentProcess(), status);
+  for (;;) Sleep(1000);  // TerminateProcess does not return for its own process
+}
+
+std::string BesideHost(const std::string& file) {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path);
+  return folder.substr(0, folder.find_last_of("\\/:") + 1) + file;
+}
 
 bool LoadPlugin(const std::string& path) {
   plugin.path = path;

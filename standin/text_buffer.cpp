@@ -1,4 +1,4 @@
-#include "qzhost/text_buffer.h"
+#include "standin/text_buffer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,12 @@
-#include "qzhost/editor_window.h"
+#include "standin/editor_window.h"
 
 #include <algorithm>
 #include <string>
 
 #include "host/edit_range.h"
 #include "host/messages.h"
+#include "standin/clipboard.h"
+#include "standin/window_class.h"
 
 namespace qzhost {
 namespace {
@@ -21,37 +23,6 @@ struct Editor {
 
 Editor* EditorOf(HWND window) {
   return reinterpret_cast<Editor*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
-
-std::string ClipboardText(HWND owner) {
-  std::string text;
-  if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(owner)) return text;
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    if (const char* p = static_cast<const char*>(GlobalLock(data))) {
-      text = p;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
-bool SetClipboardTextFrom(HWND owner, const std::string& text) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  if (!block) return false;
-  char* p = static_cast<char*>(GlobalLock(block));
-  std::copy(text.begin(), text.end(), p);
-  p[text.size()] = '\0';
-  GlobalUnlock(block);
-  if (!OpenClipboard(owner)) {
-    GlobalFree(block);
-    return false;
-  }
-  EmptyClipboard();
-  bool taken = SetClipboardData(CF_TEXT, block) != nullptr;
-  CloseClipboard();
-  if (!taken) GlobalFree(block);
-  return taken;
 }
 
 void ShowCaretAt(HWND window, Editor* e) {
@@ -93,12 +64,12 @@ LRESULT OnExecuteCommand(HWND window, Editor* e, WPARAM command) {
   switch (command) {
     case kPaste: {
       if (!IsClipboardFormatAvailable(CF_TEXT)) return 0;  // nothing to paste
-      e->buffer->InsertAtCaret(ClipboardText(window));
+      e->buffer->InsertAtCaret(ClipboardText(window).value_or(""));
       break;
     }
-    case kCopy: done = SetClipboardTextFrom(window, e->buffer->SelectedText()); break;
+    case kCopy: done = ReplaceClipboardText(window, e->buffer->SelectedText()); break;
     case kCut:
-      done = SetClipboardTextFrom(window, e->buffer->SelectedText());
+      done = ReplaceClipboardText(window, e->buffer->SelectedText());
       if (done) e->buffer->InsertAtCaret("");
       break;
     default: done = e->buffer->Execute(static_cast<unsigned>(command));
@@ -122,16 +93,22 @@ unsigned CommandForKey(WPARAM key) {
   }
 }
 
+// Ctrl with a key: the usual editor shortcuts.
+unsigned CommandForControlKey(WPARAM key) {
+  switch (key) {
+    case VK_HOME: return kDocumentStart;
+    case VK_END: return kDocumentEnd;
+    case 'V': return kPaste;
+    case 'C': return kCopy;
+    case 'A': return kSelectAll;
+    default: return 0;
+  }
+}
+
 void OnKeyDown(HWND window, Editor* e, WPARAM key) {
-  bool control = GetKeyState(VK_CONTROL) < 0;
-  if (control && key == VK_HOME) key = 0, e->buffer->Execute(kDocumentStart);
-  else if (control && key == VK_END) key = 0, e->buffer->Execute(kDocumentEnd);
-  else if (control && key == 'V') key = 0, OnExecuteCommand(window, e, kPaste);
-  else if (control && key == 'C') key = 0, OnExecuteCommand(window, e, kCopy);
-  else if (control && key == 'A') key = 0, e->buffer->Execute(kSelectAll);
-  else if (unsigned command = CommandForKey(key)) e->buffer->Execute(command);
-  else return;
-  Changed(window);
+  unsigned command = GetKeyState(VK_CONTROL) < 0 ? CommandForControlKey(key) : 0;
+  if (!command) command = CommandForKey(key);
+  if (command) OnExecuteCommand(window, e, command);
 }
 
 void OnChar(HWND window, Editor* e, WPARAM ch) {
@@ -227,13 +204,7 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 void CopyWholeLines(bool whole) { copyWholeLines = whole; }
 
 bool RegisterEditorClass(HINSTANCE instance) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = EditorProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kClassName;
-  return RegisterClassA(&wc) != 0;
+  return RegisterWindowClass(instance, kClassName, EditorProc, COLOR_WINDOW, IDC_IBEAM);
 }
 
 HWND CreateEditor(HWND parent, TextBuffer* buffer) {

@@ -2,54 +2,44 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "qzhost/automation.h"
-#include "qzhost/clipboard_formats.h"
-#include "qzhost/editor_window.h"
-#include "qzhost/float_check.h"
-#include "qzhost/log.h"
-#include "qzhost/main_window.h"
-#include "qzhost/measure.h"
-#include "qzhost/options.h"
-#include "qzhost/plugin_host.h"
+#include "standin/automation.h"
+#include "standin/clipboard.h"
+#include "standin/clipboard_formats.h"
+#include "standin/document_files.h"
+#include "standin/documents.h"
+#include "standin/editor_window.h"
+#include "standin/float_check.h"
+#include "standin/log.h"
+#include "standin/main_window.h"
+#include "standin/measure.h"
+#include "standin/options.h"
+#include "standin/plugin_host.h"
+#include "standin/plugin_runs.h"
 
 namespace qzhost {
 namespace {
 
-std::string BesideHost(const char* file) {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path);
-  return folder.substr(0, folder.find_last_of("\\/:") + 1) + file;
+DWORD WINAPI Watchdog(void* seconds) {
+  long limit = static_cast<long>(reinterpret_cast<UINT_PTR>(seconds));
+  Sleep(static_cast<DWORD>(limit) * 1000);
+  FailAndExit(kStatusTimeout, "timeout: the host ran longer than " + Dec(limit) + " s");
 }
 
-DWORD WINAPI Watchdog(void* seconds) {
-  Sleep(static_cast<DWORD>(reinterpret_cast<UINT_PTR>(seconds)) * 1000);
-  Fail(kStatusTimeout, "timeout: the host ran longer than " +
-                           Dec(static_cast<long>(reinterpret_cast<UINT_PTR>(seconds))) + " s");
-  Log("host exit " + Dec(kStatusTimeout));
-  CloseLog();
-  TerminateProcess(GetCurrentProcess(), kStatusTimeout);
-  return 0;
+void StartWatchdog(int seconds) {
+  void* limit = reinterpret_cast<void*>(static_cast<UINT_PTR>(seconds));
+  HANDLE thread = CreateThread(nullptr, 0, Watchdog, limit, 0, nullptr);
+  if (thread) CloseHandle(thread);  // it runs on; nothing waits for it
 }
 
 void PrepareClipboard(const Options& o) {
   if (!o.setClipboard && !o.emptyClipboard && !WantsClipboardFormats(o)) return;
-  if (!OpenClipboard(nullptr)) return;
-  EmptyClipboard();
-  if (o.setClipboard) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, o.clipboard.size() + 1);
-    if (block) {
-      char* p = static_cast<char*>(GlobalLock(block));
-      memcpy(p, o.clipboard.c_str(), o.clipboard.size() + 1);
-      GlobalUnlock(block);
-      if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
-    }
-  }
-  PutClipboardFormats(o);
-  CloseClipboard();
+  OpenedClipboard clipboard(nullptr);
+  if (!clipboard.open()) return;
+  clipboard.Empty();
+  if (o.setClipboard) clipboard.PutText(o.clipboard);
+  PutClipboardFormats(o, clipboard);
 }
 
 void AddAttribute(const std::string& path, DWORD attribute) {
@@ -58,47 +48,54 @@ void AddAttribute(const std::string& path, DWORD attribute) {
   Log("host attribute " + Quote(path) + " " + Hex(attribute) + (ok ? " ok" : " failed"));
 }
 
-void OpenDocuments(const Options& o) {
+void OpenStartDocuments(const Options& o) {
   for (const std::string& path : o.documents) OpenDocument(path);
-  TextBuffer* b = ActiveBuffer();
-  if (!b) return;
-  if (o.hasCaret) b->SetCaret(o.caret);
-  if (o.hasAnchor) b->SetSelection(b->caret(), o.anchor);
-  InvalidateRect(ActiveEditor(), nullptr, TRUE);
+  Document* d = ActiveDocument();
+  if (!d) return;
+  if (o.hasCaret) d->buffer.SetCaret(o.caret);
+  if (o.hasAnchor) d->buffer.SetSelection(d->buffer.caret(), o.anchor);
+  InvalidateRect(d->edit, nullptr, TRUE);
 }
 
 // On the standard streams, not in a box: a box would wait for a user who is not there.
 int Usage(const std::string& error) {
   Log("fail usage: " + error);
-  std::fprintf(stderr, "qzhost: %s\n%s", error.c_str(), kUsage);
+  std::fprintf(stderr, "qzhost: %s\n%s", error.c_str(), HelpText().c_str());
   return kStatusUsage;
+}
+
+void RunMessageLoop() {
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
 }
 
 int Run(HINSTANCE instance) {
   Options o;
   std::string error;
-  std::vector<std::string> args = CommandLineArgs();
-  bool parsed = ParseOptions(args, &o, &error);
+  bool parsed = ParseOptions(CommandLineArgs(), &o, &error);
   OpenLog(o.logPath);
   if (!parsed || !CheckActions(o.actions, &error)) return Usage(error);
   if (o.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(HelpText().c_str(), stdout);
     return kStatusOk;
   }
   if (o.pluginPath.empty()) o.pluginPath = BesideHost("QZLua.dll");
-  if (o.exitWhenDone)
-    CreateThread(nullptr, 0, Watchdog, reinterpret_cast<void*>(static_cast<UINT_PTR>(o.timeoutSeconds)), 0, nullptr);
+  if (o.exitWhenDone) StartWatchdog(o.timeoutSeconds);
   Log("host start plugin=" + Quote(o.pluginPath));
   if (o.hasFloatState) UseHostFloatState(o.floatState);
   PrepareClipboard(o);
   CopyWholeLines(o.getLineWhole);
   for (const std::string& p : o.hide) AddAttribute(p, FILE_ATTRIBUTE_HIDDEN);
   for (const std::string& p : o.system) AddAttribute(p, FILE_ATTRIBUTE_SYSTEM);
-  if (!CreateHostWindows(instance, o)) {
+  PlanRuns(o);
+  if (!CreateHostWindows(instance)) {
     Log("fail cannot create the host's windows (no display?)");
     return kStatusLoadFailed;
   }
-  OpenDocuments(o);
+  OpenStartDocuments(o);
   LogDocuments("before");
   if (LoadPlugin(o.pluginPath)) QueryPlugin();
   if (o.latency) EnableLatency();
@@ -109,11 +106,8 @@ int Run(HINSTANCE instance) {
     RunEnded();
     if (o.exitWhenDone) PostMessageA(MainWindow(), kFinishMessage, 0, 0);
   }
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+  RunMessageLoop();
+  ReleaseActions();
   ReleasePluginTexts();
   CloseLog();
   return Failure();

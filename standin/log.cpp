@@ -1,8 +1,8 @@
-#include "qzhost/log.h"
+#include "standin/log.h"
 
 #include <cstdio>
 
-#include "qzhost/main_window.h"
+#include "standin/main_window.h"
 
 namespace qzhost {
 namespace {

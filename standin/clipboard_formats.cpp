@@ -1,4 +1,4 @@
-#include "qzhost/clipboard_formats.h"
+#include "standin/clipboard_formats.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "qzhost/log.h"
+#include "standin/log.h"
 
 namespace qzhost {
 namespace {
@@ -45,18 +45,6 @@ std::string Escaped(const wchar_t* units) {
   return text;
 }
 
-bool PutBlock(UINT format, const void* bytes, std::size_t size) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-  void* to = block ? GlobalLock(block) : nullptr;
-  if (to) {
-    std::memcpy(to, bytes, size);
-    GlobalUnlock(block);
-    if (SetClipboardData(format, block)) return true;
-  }
-  GlobalFree(block);
-  return false;
-}
-
 // NAME=BYTES from --clipboard-format.
 std::string FormatName(const std::string& option) { return option.substr(0, option.find('=')); }
 std::string FormatBytes(const std::string& option) {
@@ -89,25 +77,26 @@ bool WantsClipboardFormats(const Options& o) {
   return o.setClipboardUnicode || !o.clipboardFormats.empty();
 }
 
-void PutClipboardFormats(const Options& o) {
+void PutClipboardFormats(const Options& o, const OpenedClipboard& clipboard) {
   if (o.setClipboardUnicode) {
     std::wstring units = Unescaped(o.clipboardUnicode);
-    bool ok = PutBlock(CF_UNICODETEXT, units.c_str(), (units.size() + 1) * sizeof(wchar_t));
+    bool ok = clipboard.Put(CF_UNICODETEXT, units.c_str(), (units.size() + 1) * sizeof(wchar_t));
     Log("host clipboard unicode=\"" + Escaped(units.c_str()) + "\"" + (ok ? " ok" : " failed"));
   }
   for (const std::string& option : o.clipboardFormats) {
     std::string name = FormatName(option), bytes = FormatBytes(option);
     UINT format = RegisterClipboardFormatA(name.c_str());
-    bool ok = format && PutBlock(format, bytes.data(), bytes.size());
+    bool ok = format && clipboard.Put(format, bytes.data(), bytes.size());
     Log("host clipboard format " + Quote(name) + (ok ? " ok" : " failed"));
   }
 }
 
 void LogClipboardFormats(const Options& o) {
-  if (!WantsClipboardFormats(o) || !OpenClipboard(nullptr)) return;
+  if (!WantsClipboardFormats(o)) return;
+  OpenedClipboard clipboard(nullptr);
+  if (!clipboard.open()) return;
   if (o.setClipboardUnicode) LogUnicode();
   for (const std::string& option : o.clipboardFormats) LogFormat(FormatName(option));
-  CloseClipboard();
 }
 
 }  // namespace qzhost

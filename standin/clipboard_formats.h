@@ -2,12 +2,13 @@
 // back: Unicode text and registered formats put there before the run, and logged at the end.
 #pragma once
 
-#include "qzhost/options.h"
+#include "standin/clipboard.h"
+#include "standin/options.h"
 
 namespace qzhost {
 
 bool WantsClipboardFormats(const Options& o);  // --clipboard-unicode or --clipboard-format given
-void PutClipboardFormats(const Options& o);    // onto the clipboard, which the caller holds open
+void PutClipboardFormats(const Options& o, const OpenedClipboard& clipboard);
 void LogClipboardFormats(const Options& o);    // "clipboard unicode=..." and "clipboard format ..."
 
 }  // namespace qzhost

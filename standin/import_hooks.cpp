@@ -1,4 +1,4 @@
-#include "qzhost/import_hooks.h"
+#include "standin/import_hooks.h"
 
 #include <cstring>
 #include <map>
@@ -6,11 +6,14 @@
 
 #include "host/edit_range.h"
 #include "host/messages.h"
-#include "qzhost/float_check.h"
-#include "qzhost/log.h"
-#include "qzhost/main_window.h"
-#include "qzhost/measure.h"
-#include "qzhost/text_buffer.h"
+#include "standin/documents.h"
+#include "standin/float_check.h"
+#include "standin/host_commands.h"
+#include "standin/import_table.h"
+#include "standin/log.h"
+#include "standin/main_window.h"
+#include "standin/measure.h"
+#include "standin/text_buffer.h"
 
 namespace qzhost {
 namespace {
@@ -127,38 +130,15 @@ void WINAPI HookFree(BSTR s) {
   realFree(s);
 }
 
-// Replaces every slot of the module's import table that holds real with hook.
-template <typename Fn>
-void Patch(HMODULE module, const char* dll, const char* name, Fn hook, Fn* real) {
-  *real = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(dll), name)));
-  auto* base = reinterpret_cast<BYTE*>(module);
-  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  if (!dir.VirtualAddress || !*real) return;
-  for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name;
-       ++d) {
-    for (auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-         slot->u1.Function; ++slot) {
-      if (slot->u1.Function != reinterpret_cast<DWORD_PTR>(*real)) continue;
-      DWORD old;
-      VirtualProtect(&slot->u1.Function, sizeof(DWORD_PTR), PAGE_READWRITE, &old);
-      slot->u1.Function = reinterpret_cast<DWORD_PTR>(hook);
-      VirtualProtect(&slot->u1.Function, sizeof(DWORD_PTR), old, &old);
-    }
-  }
-}
-
 }  // namespace
 
 void InstallImportHooks(HMODULE plugin) {
   watched = plugin;
-  LoadLibraryA("oleaut32.dll");  // so that its functions can be matched
-  Patch(plugin, "user32.dll", "SendMessageA", &HookSend, &realSend);
-  Patch(plugin, "user32.dll", "PostMessageA", &HookPost, &realPost);
-  Patch(plugin, "user32.dll", "MessageBoxA", &HookBox, &realBox);
-  Patch(plugin, "oleaut32.dll", "SysAllocStringByteLen", &HookAlloc, &realAlloc);
-  Patch(plugin, "oleaut32.dll", "SysFreeString", &HookFree, &realFree);
+  HookImport(plugin, "user32.dll", "SendMessageA", &HookSend, &realSend);
+  HookImport(plugin, "user32.dll", "PostMessageA", &HookPost, &realPost);
+  HookImport(plugin, "user32.dll", "MessageBoxA", &HookBox, &realBox);
+  HookImport(plugin, "oleaut32.dll", "SysAllocStringByteLen", &HookAlloc, &realAlloc);
+  HookImport(plugin, "oleaut32.dll", "SysFreeString", &HookFree, &realFree);
 }
 
 void ForgetPlugin() { watched = nullptr; }

@@ -1,11 +1,11 @@
-#include "qzhost/measure.h"
+#include "standin/measure.h"
 
 #include <windows.h>
 #include <psapi.h>
 
 #include <cstring>
 
-#include "qzhost/log.h"
+#include "standin/log.h"
 
 namespace qzhost {
 namespace {

@@ -36,5 +36,9 @@ std::string PluginAbout();                // the six texts, one a line
 
 HostStatus Failure();                     // the first host failure, or kStatusOk
 void Fail(HostStatus status, const std::string& why);  // logs "fail WHY"
+// Fails, logs "host exit S" and ends the process at once, from any thread.
+[[noreturn]] void FailAndExit(HostStatus status, const std::string& why);
+
+std::string BesideHost(const std::string& file);  // a path in the host's own folder
 
 }  // namespace qzhost

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "qzhost/text_buffer.h"
+#include "standin/text_buffer.h"
 
 namespace qzhost {
 

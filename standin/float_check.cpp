@@ -1,9 +1,9 @@
-#include "qzhost/float_check.h"
+#include "standin/float_check.h"
 
 #include <cstdlib>
 
-#include "qzhost/log.h"
-#include "qzhost/plugin_host.h"
+#include "standin/log.h"
+#include "standin/plugin_host.h"
 
 namespace qzhost {
 namespace {

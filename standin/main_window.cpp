@@ -1,0 +1,80 @@
+#include "standin/main_window.h"
+
+#include <commctrl.h>
+
+#include "standin/documents.h"
+#include "standin/editor_window.h"
+#include "standin/host_commands.h"
+#include "standin/menus.h"
+#include "standin/plugin_host.h"
+#include "standin/plugin_runs.h"
+#include "standin/window_class.h"
+
+namespace qzhost {
+namespace {
+
+const char kMainClass[] = "QZHostMain";
+
+HWND mainWindow;
+
+void OnCreate(HWND window) {
+  mainWindow = window;
+  HMENU windowMenu;
+  SetMenu(window, BuildMenuBar(&windowMenu));
+  CreateDocumentArea(window, windowMenu);
+}
+
+void OnCommand(WPARAM wParam) {
+  if (LOWORD(wParam) < kFirstDocumentMenuId) OnMenu(mainWindow, LOWORD(wParam));
+}
+
+void OnNotify(const NMHDR* header) {
+  if (header->code == TCN_SELCHANGE) OnTabChange();
+}
+
+LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsHostCommand(message)) return OnHostCommand(message, wParam);
+  switch (message) {
+    case WM_CREATE: OnCreate(window); return 0;
+    case WM_SIZE: PlaceDocumentArea(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_COMMAND: OnCommand(wParam); break;  // on to DefFrameProc: the Window menu's entries
+    case WM_NOTIFY: OnNotify(reinterpret_cast<NMHDR*>(lParam)); return 0;
+    case kRunMessage: OnRunPlugin(); return 0;
+    case kFinishMessage: OnFinish(); return 0;
+    case WM_DESTROY: PostQuitMessage(Failure()); return 0;
+  }
+  return DefFrameProcA(window, MdiClient(), message, wParam, lParam);
+}
+
+bool RegisterMainClass(HINSTANCE instance) {
+  return RegisterWindowClass(instance, kMainClass, MainProc, COLOR_APPWORKSPACE);
+}
+
+}  // namespace
+
+bool CreateHostWindows(HINSTANCE instance) {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES};
+  InitCommonControlsEx(&icc);
+  if (!RegisterMainClass(instance) || !RegisterDocumentClass(instance) ||
+      !RegisterEditorClass(instance))
+    return false;
+  HWND w = CreateWindowExA(0, kMainClass, "QZ host (stand-in)", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                           40, 30, 760, 520, nullptr, nullptr, instance, nullptr);
+  if (!w) return false;
+  ShowWindow(w, SW_SHOW);
+  UpdateWindow(w);
+  ShowPluginTitle(w);
+  return true;
+}
+
+HWND MainWindow() { return mainWindow; }
+
+std::string HostWindowName(HWND window) {
+  if (!window) return "";
+  if (window == mainWindow) return "main";
+  if (window == MdiClient()) return "mdiclient";
+  if (window == Tabs()) return "tabs";
+  return DocumentWindowName(window);
+}
+
+}  // namespace qzhost

@@ -1,0 +1,61 @@
+#include "standin/plugin_runs.h"
+
+#include "standin/automation.h"
+#include "standin/clipboard.h"
+#include "standin/clipboard_formats.h"
+#include "standin/documents.h"
+#include "standin/log.h"
+#include "standin/main_window.h"
+#include "standin/measure.h"
+#include "standin/menus.h"
+#include "standin/plugin_host.h"
+
+namespace qzhost {
+namespace {
+
+struct Runs {
+  const Options* options = nullptr;
+  int started = 0;
+} runs;
+
+void LogClipboard() {
+  std::optional<std::string> text = ClipboardText(MainWindow());
+  Log(text ? "clipboard text=" + Quote(*text) : std::string("clipboard none"));
+}
+
+}  // namespace
+
+void PlanRuns(const Options& options) { runs.options = &options; }
+
+void OnRunPlugin() {
+  if (PluginRunning()) return;
+  const Options& o = *runs.options;
+  ++runs.started;
+  if (o.memoryReport) LogMemory("before-run " + Dec(runs.started));
+  if (!PluginLoaded() && LoadPlugin(o.pluginPath)) QueryPlugin();
+  if (PluginLoaded() && QueryPlugin()) {
+    ShowPluginTitle(MainWindow());
+    RunPlugin({MainWindow(), ActiveEditor(), MdiClient(), Tabs()});
+  }
+  RunEnded();
+  ForgetKey();
+  ShowPluginTitle(MainWindow());
+  // Behind the plug-in's two UNLOADPLUGIN posts: the next run loads the DLL again.
+  if (runs.started < o.runs) PostMessageA(MainWindow(), kRunMessage, 0, 0);
+  else if (o.exitWhenDone) PostMessageA(MainWindow(), kFinishMessage, 0, 0);
+}
+
+void OnFinish() {
+  WaitForActions();
+  if (runs.options->memoryReport) {
+    LogMemory("end runs=" + Dec(runs.started));
+    LogMemoryGrowth();
+  }
+  LogDocuments("after");
+  LogClipboard();
+  LogClipboardFormats(*runs.options);
+  Log("host exit " + Dec(Failure()));
+  DestroyWindow(MainWindow());
+}
+
+}  // namespace qzhost

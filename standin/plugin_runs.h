@@ -1,0 +1,19 @@
+// The plug-in's runs, from the menu or the command line: each loads the DLL if its last run
+// unloaded it, queries it and runs it; with --runs the next one follows, with --exit the
+// host logs its end state and closes after the last.
+#pragma once
+
+#include <windows.h>
+
+#include "standin/options.h"
+
+namespace qzhost {
+
+constexpr UINT kRunMessage = WM_APP + 1;     // run the plug-in, as the menu does
+constexpr UINT kFinishMessage = WM_APP + 2;  // log the end state and exit (--exit)
+
+void PlanRuns(const Options& options);  // kept for the session: the runs, --exit, the reports
+void OnRunPlugin();
+void OnFinish();
+
+}  // namespace qzhost
