@@ -14,6 +14,7 @@ namespace bench {
 class BenchHost {
  public:
   BenchHost() {
+    host_->countHeapBlocks = false;  // the script's heap costs what the C runtime's blocks do
     document_ = host_->AddDocument("");  // the guard makes it the run's editor
     qz::SetClipboardText("held before the script");
     Forget();

@@ -10,7 +10,8 @@
 namespace {
 
 // Targets for the ratios that have one; the others are for information.
-const std::map<std::string, double> kTargets = {{"plugin/minimal", 1.05}, {"plugin/floor", 1.1}};
+const std::map<std::string, double> kTargets = {
+    {"plugin/minimal", 1.05}, {"plugin/floor", 1.1}, {"guarded/bare", 1.03}};
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:

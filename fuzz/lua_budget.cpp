@@ -17,22 +17,19 @@ struct Budget {
   long instructions = 0;
   int hostCalls = 0;
   std::size_t bytes = 0;
+  lua_Alloc allocate = nullptr;  // the state's own allocator, which does the work
+  void* allocateData = nullptr;
 };
 
 Budget budget;
 int liveStates = 0;
 
-// As Lua's own allocator, but refuses to grow past the limit; shrinking never fails.
+// The state's allocator, refusing to grow past the limit; shrinking never fails.
 void* CappedAlloc(void*, void* block, size_t oldSize, size_t newSize) {
-  if (newSize == 0) {
-    std::free(block);
-    budget.bytes -= oldSize;
-    return nullptr;
-  }
   if (newSize > oldSize && budget.bytes - oldSize + newSize > kMemoryLimit) return nullptr;
-  void* grown = std::realloc(block, newSize);
-  if (grown) budget.bytes = budget.bytes - oldSize + newSize;
-  return grown;
+  void* moved = budget.allocate(budget.allocateData, block, oldSize, newSize);
+  if (moved || newSize == 0) budget.bytes = budget.bytes - oldSize + newSize;
+  return moved;
 }
 
 void BudgetHook(lua_State* L, lua_Debug* ar) {
@@ -52,6 +49,7 @@ void BudgetHook(lua_State* L, lua_Debug* ar) {
 void qzlua_fuzz_state_opened(lua_State* L) {
   budget = Budget{};
   budget.bytes = static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + lua_gc(L, LUA_GCCOUNTB, 0);
+  budget.allocate = lua_getallocf(L, &budget.allocateData);
   lua_setallocf(L, CappedAlloc, nullptr);
   lua_sethook(L, BudgetHook, LUA_MASKCOUNT | LUA_MASKCALL, kInstructionStep);
   ++liveStates;

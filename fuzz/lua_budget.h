@@ -2,6 +2,8 @@
 // allocate without end or call the host without end; the fuzzer must get
 // through them all the same. Production code is not touched: the fuzz build
 // compiles its own copy of Lua whose state opening and closing call these.
+// A state that the ScriptRunner runs gets the runaway guard's hook in place of
+// the budget's: there the script fuzzer's clock and answer end the script.
 #pragma once
 
 #include "lua.h"

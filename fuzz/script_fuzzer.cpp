@@ -46,6 +46,10 @@ void OpenDocument(fake::Host& host, Setting setting) {
     host.AddClipboardData(13, std::string("c\0l\0i\0p\0\0\0", 10));  // its Unicode form
     host.AddClipboardHandle(2, 0xB17);  // a bitmap: no memory block, so not kept
   }
+  // The runaway guard is the instruction budget: five seconds pass at each of its
+  // looks at the clock, so it asks after two thousand instructions, and hears Yes.
+  host.tickStep = 5000;
+  host.onMessageBox = [](const fake::ShownBox& box) { return box.style & sys::kMbYesNo ? sys::kIdYes : 1; };
   switch (setting) {
     case Setting::kClipboardHeldOpen: host.clipboard.heldOpenBy = host.main; break;
     case Setting::kNoActiveDocument: host.activeChild = 0; break;

@@ -38,6 +38,9 @@ constexpr std::uint32_t kAttrArchive = 0x20;      // FILE_ATTRIBUTE_ARCHIVE
 constexpr unsigned kMbOk = 0x00;                  // MB_OK
 constexpr unsigned kMbIconWarning = 0x30;         // MB_ICONWARNING
 constexpr unsigned kMbIconInformation = 0x40;     // MB_ICONINFORMATION
+constexpr unsigned kMbYesNo = 0x04;               // MB_YESNO
+constexpr unsigned kMbIconQuestion = 0x20;        // MB_ICONQUESTION
+constexpr int kIdYes = 6;                         // IDYES
 
 // Window messages and notifications the chooser handles or sends.
 constexpr unsigned kWmClose = 0x0010;        // WM_CLOSE
@@ -46,6 +49,9 @@ constexpr unsigned kWmCommand = 0x0111;      // WM_COMMAND
 constexpr unsigned kLbAddString = 0x0180;    // LB_ADDSTRING
 constexpr unsigned kLbSetCurSel = 0x0186;    // LB_SETCURSEL
 constexpr unsigned kLbGetCurSel = 0x0188;    // LB_GETCURSEL
+constexpr unsigned kWmKeyFirst = 0x0100;     // WM_KEYFIRST
+constexpr unsigned kWmKeyLast = 0x0109;      // WM_KEYLAST
+constexpr unsigned kPmRemove = 0x0001;       // PM_REMOVE
 constexpr unsigned kBnClicked = 0;           // BN_CLICKED
 constexpr int kSwShow = 5;                   // SW_SHOW
 constexpr std::uint8_t kFVirtKey = 0x01;     // FVIRTKEY
@@ -99,6 +105,18 @@ bool GlobalUnlock(GlobalHandle memory);
 GlobalHandle GlobalFree(GlobalHandle memory);
 std::size_t GlobalSize(GlobalHandle memory);  // 0 on failure
 
+// --- the script's memory ---------------------------------------------------
+// A heap of the script's own, so that closing its state gives every page back.
+using Heap = std::uintptr_t;  // HANDLE of a heap
+Heap HeapCreate();            // growable, not serialized (one thread); 0 on failure
+void* HeapAlloc(Heap heap, std::size_t size);                 // null on failure
+void* HeapReAlloc(Heap heap, void* block, std::size_t size);  // null on failure, block kept
+bool HeapFree(Heap heap, void* block);
+bool HeapDestroy(Heap heap);
+
+// --- time ------------------------------------------------------------------
+std::uint32_t GetTickCount();  // milliseconds; wraps after 49.7 days
+
 // --- dialogs and the message loop ------------------------------------------
 struct Message {  // MSG
   Window window = 0;
@@ -131,6 +149,8 @@ bool DestroyAcceleratorTable(Accelerators table);
 
 // Gives >0 for a message, 0 for WM_QUIT, -1 on failure.
 int GetMessage(Message* message);
+// Any window of this thread; gives false when no message in [first, last] is queued.
+bool PeekMessage(Message* message, unsigned first, unsigned last, unsigned remove);
 bool TranslateAccelerator(Window window, Accelerators table, Message* message);
 bool IsDialogMessage(Window dialog, Message* message);
 void TranslateMessage(const Message* message);

@@ -1,5 +1,8 @@
-// The seam's Win32 side: each call forwards to the ANSI Win32 function.
+// The seam's Win32 side: each call forwards to the ANSI Win32 function, those
+// that may run the host's code under the host's floating-point state.
 #include "platform/system.h"
+
+#include "platform/float_state.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -17,6 +20,7 @@
 #undef CreateDialogIndirect
 #undef CreateAcceleratorTable
 #undef GetMessage
+#undef PeekMessage
 #undef TranslateAccelerator
 #undef IsDialogMessage
 #undef DispatchMessage
@@ -26,6 +30,14 @@ namespace {
 
 HWND W(Window window) { return reinterpret_cast<HWND>(window); }
 HGLOBAL G(GlobalHandle memory) { return reinterpret_cast<HGLOBAL>(memory); }
+
+// A call that may run the host's code (its window procedures, its answers to the
+// clipboard) runs under the host's floating-point state.
+template <typename Function, typename... Args>
+auto InHost(Function function, Args... args) {
+  HostFloatScope hostState;
+  return function(args...);
+}
 
 MSG ToMsg(const Message& m) {
   MSG msg{};
@@ -65,6 +77,7 @@ INT_PTR CALLBACK DialogTrampoline(HWND dialog, UINT message, WPARAM wParam, LPAR
   auto procedure = reinterpret_cast<DialogProc>(GetWindowLongPtrA(dialog, DWLP_USER));
   if (!procedure) return FALSE;
   if (message == WM_INITDIALOG) lParam = 0;
+  PluginFloatScope pluginState;
   try {
     return procedure(reinterpret_cast<Window>(dialog), message, wParam, lParam) ? TRUE : FALSE;
   } catch (...) {
@@ -75,7 +88,7 @@ INT_PTR CALLBACK DialogTrampoline(HWND dialog, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 LResult SendMessage(Window window, unsigned message, WParam wParam, LParam lParam) {
-  return SendMessageA(W(window), message, wParam, lParam);
+  return InHost(SendMessageA, W(window), message, wParam, lParam);
 }
 
 bool PostMessage(Window window, unsigned message, WParam wParam, LParam lParam) {
@@ -87,7 +100,7 @@ Window GetDlgItem(Window dialog, int id) {
 }
 
 int MessageBox(Window owner, const char* text, const char* caption, unsigned style) {
-  return MessageBoxA(W(owner), text, caption, style);
+  return InHost(MessageBoxA, W(owner), text, caption, style);
 }
 
 void OutputDebugString(const char* text) { OutputDebugStringA(text); }
@@ -128,20 +141,20 @@ void FindClose(FindHandle search) { ::FindClose(reinterpret_cast<HANDLE>(search)
 bool IsClipboardFormatAvailable(unsigned format) {
   return ::IsClipboardFormatAvailable(format) != FALSE;
 }
-bool OpenClipboard(Window owner) { return ::OpenClipboard(W(owner)) != FALSE; }
-bool EmptyClipboard() { return ::EmptyClipboard() != FALSE; }
+bool OpenClipboard(Window owner) { return InHost(::OpenClipboard, W(owner)) != FALSE; }
+bool EmptyClipboard() { return InHost(::EmptyClipboard) != FALSE; }
 
 GlobalHandle SetClipboardData(unsigned format, GlobalHandle data) {
-  return reinterpret_cast<GlobalHandle>(::SetClipboardData(format, G(data)));
+  return reinterpret_cast<GlobalHandle>(InHost(::SetClipboardData, format, G(data)));
 }
 
 GlobalHandle GetClipboardData(unsigned format) {
-  return reinterpret_cast<GlobalHandle>(::GetClipboardData(format));
+  return reinterpret_cast<GlobalHandle>(InHost(::GetClipboardData, format));
 }
 
 unsigned EnumClipboardFormats(unsigned format) { return ::EnumClipboardFormats(format); }
 
-bool CloseClipboard() { return ::CloseClipboard() != FALSE; }
+bool CloseClipboard() { return InHost(::CloseClipboard) != FALSE; }
 
 GlobalHandle GlobalAlloc(unsigned flags, std::size_t size) {
   return reinterpret_cast<GlobalHandle>(::GlobalAlloc(flags, size));
@@ -153,19 +166,33 @@ GlobalHandle GlobalFree(GlobalHandle memory) {
 }
 std::size_t GlobalSize(GlobalHandle memory) { return ::GlobalSize(G(memory)); }
 
+Heap HeapCreate() { return reinterpret_cast<Heap>(::HeapCreate(HEAP_NO_SERIALIZE, 0, 0)); }
+void* HeapAlloc(Heap heap, std::size_t size) {
+  return ::HeapAlloc(reinterpret_cast<HANDLE>(heap), 0, size);
+}
+void* HeapReAlloc(Heap heap, void* block, std::size_t size) {
+  return ::HeapReAlloc(reinterpret_cast<HANDLE>(heap), 0, block, size);
+}
+bool HeapFree(Heap heap, void* block) {
+  return ::HeapFree(reinterpret_cast<HANDLE>(heap), 0, block) != FALSE;
+}
+bool HeapDestroy(Heap heap) { return ::HeapDestroy(reinterpret_cast<HANDLE>(heap)) != FALSE; }
+
+std::uint32_t GetTickCount() { return ::GetTickCount(); }
+
 Window CreateDialogIndirect(Instance instance, const void* dialogTemplate, Window owner,
                             DialogProc procedure) {
-  return reinterpret_cast<Window>(CreateDialogIndirectParamA(
+  return reinterpret_cast<Window>(InHost(CreateDialogIndirectParamA,
       reinterpret_cast<HINSTANCE>(instance), static_cast<LPCDLGTEMPLATEA>(dialogTemplate),
       W(owner), DialogTrampoline, reinterpret_cast<LPARAM>(procedure)));
 }
 
-bool ShowWindow(Window window, int command) { return ::ShowWindow(W(window), command) != FALSE; }
+bool ShowWindow(Window window, int command) { return InHost(::ShowWindow, W(window), command) != FALSE; }
 bool EnableWindow(Window window, bool enable) {
-  return ::EnableWindow(W(window), enable ? TRUE : FALSE) != FALSE;
+  return InHost(::EnableWindow, W(window), enable ? TRUE : FALSE) != FALSE;
 }
-Window SetFocus(Window window) { return reinterpret_cast<Window>(::SetFocus(W(window))); }
-bool DestroyWindow(Window window) { return ::DestroyWindow(W(window)) != FALSE; }
+Window SetFocus(Window window) { return reinterpret_cast<Window>(InHost(::SetFocus, W(window))); }
+bool DestroyWindow(Window window) { return InHost(::DestroyWindow, W(window)) != FALSE; }
 
 Accelerators CreateAcceleratorTable(const Accel* entries, int count) {
   ACCEL table[8];
@@ -184,19 +211,26 @@ bool DestroyAcceleratorTable(Accelerators table) {
 
 int GetMessage(Message* message) {
   MSG msg{};
-  int result = GetMessageA(&msg, nullptr, 0, 0);
+  int result = InHost(GetMessageA, &msg, HWND{}, 0u, 0u);
   *message = FromMsg(msg);
   return result;
 }
 
+bool PeekMessage(Message* message, unsigned first, unsigned last, unsigned remove) {
+  MSG msg{};
+  if (!InHost(PeekMessageA, &msg, HWND{}, first, last, remove)) return false;
+  *message = FromMsg(msg);
+  return true;
+}
+
 bool TranslateAccelerator(Window window, Accelerators table, Message* message) {
   MSG msg = ToMsg(*message);
-  return TranslateAcceleratorA(W(window), reinterpret_cast<HACCEL>(table), &msg) != 0;
+  return InHost(TranslateAcceleratorA, W(window), reinterpret_cast<HACCEL>(table), &msg) != 0;
 }
 
 bool IsDialogMessage(Window dialog, Message* message) {
   MSG msg = ToMsg(*message);
-  return IsDialogMessageA(W(dialog), &msg) != FALSE;
+  return InHost(IsDialogMessageA, W(dialog), &msg) != FALSE;
 }
 
 void TranslateMessage(const Message* message) {
@@ -206,7 +240,7 @@ void TranslateMessage(const Message* message) {
 
 LResult DispatchMessage(const Message* message) {
   MSG msg = ToMsg(*message);
-  return DispatchMessageA(&msg);
+  return InHost(DispatchMessageA, static_cast<const MSG*>(&msg));
 }
 
 void PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }

@@ -4,6 +4,7 @@
 
 #include "host/context.h"
 #include "host/messages.h"
+#include "platform/float_state.h"
 #include "plugin/chooser.h"
 #include "plugin/plugin_info.h"
 #include "plugin/runner.h"
@@ -62,6 +63,7 @@ int LibraryEntry(sys::Instance instance, unsigned long reason) {
 }
 
 int QueryPlugin(sys::OleString* const texts[6]) {
+  sys::PluginFloatScope floatState;
   for (int i = 0; i < 6; ++i) AssignText(texts[i], kPluginInfo[i]);
   return 1;
 }
@@ -71,6 +73,7 @@ void PostUnloadRequest() {
 }
 
 int RunPlugin(const std::uint32_t* const values[6]) {
+  sys::PluginFloatScope floatState;  // the host's is back when we return
   StoreHostContext(values);
   try {
     ChooseAndRunScript();

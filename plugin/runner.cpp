@@ -7,6 +7,8 @@
 #include "script/binding.h"
 #include "script/constants.h"
 #include "script/debug_output.h"
+#include "script/runaway_guard.h"
+#include "script/script_memory.h"
 #include "script/traceback.h"
 
 namespace qz {
@@ -67,6 +69,29 @@ std::string MessageWithPath(const std::string& message, const std::string& path)
   return path + ": " + message;
 }
 
+struct FileRun {
+  const std::string* path;
+  int code;
+  std::string message;  // Lua's, for a run that failed
+};
+
+int CallRunFile(lua_State* L) {
+  auto* run = static_cast<FileRun*>(lua_touserdata(L, 1));
+  run->code = RunFile(L, *run->path, PushMessageHandler(L));
+  if (run->code != kRunOk) run->message = ErrorMessage(L);
+  return 0;
+}
+
+// Lua names a file's chunk before it loads it, outside any protected call; with
+// no memory left that error would end the host. So the run is protected as a
+// whole, and the only error that can reach this level, the runaway guard's stop
+// aside, is running out of memory.
+int RunFileProtected(lua_State* L, FileRun* run) {
+  if (lua_cpcall(L, CallRunFile, run) == 0) return run->code;
+  run->message = "not enough memory";
+  return kMemoryError;
+}
+
 }  // namespace
 
 std::string ScriptErrorText(int code, const std::string& path) {
@@ -91,7 +116,8 @@ void ReportFailure(int code, const std::string& path, const std::string& message
 void ScriptRunner(const std::string& path) { ScriptRunner(path, GatherTraceback); }
 
 void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
-  lua_State* L = luaL_newstate();  // no standard library is opened
+  ScriptMemory memory;
+  lua_State* L = memory.NewState();  // no standard library is opened
   if (!L) {
     ReportFailure(kMemoryError, path, "not enough memory");
     return;
@@ -99,9 +125,11 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   std::vector<std::string> traceback;
   RunSetup setup{messageHandler, &traceback};
   lua_cpcall(L, InstallGlobals, &setup);
-  int code = RunFile(L, path, PushMessageHandler(L));
-  if (code == kRunError) ReportFailure(code, path, ErrorMessage(L), traceback);
-  else if (code != kRunOk) ReportFailure(code, path, ErrorMessage(L));
+  RunawayGuard guard(L);  // kept until the state is closed: closing may run the script's code
+  FileRun run{&path, kRunOk, ""};
+  int code = RunFileProtected(L, &run);
+  if (code != kRunOk && !guard.Stopped())  // else the user stopped it
+    ReportFailure(code, path, run.message, code == kRunError ? traceback : std::vector<std::string>());
   lua_close(L);
 }
 

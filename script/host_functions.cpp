@@ -9,6 +9,7 @@
 #include "platform/system.h"
 #include "script/binding.h"
 #include "script/clipboard.h"
+#include "script/runaway_guard.h"
 #include "script/script_functions.h"
 
 namespace qz {
@@ -38,6 +39,7 @@ int QZ_MsgBox(lua_State* L) {
   std::string caption = n >= 2 ? ArgText(L, 2) : std::string(kDefaultCaption);
   sys::MessageBox(hostContext.hwndMain, TextOrNull(text), TextOrNull(caption),
                   sys::kMbOk | sys::kMbIconInformation);
+  RunawayGuard::RestartClock();  // the time the box was open does not count
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "script/traceback.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace qz {
@@ -40,15 +41,16 @@ int StackDepth(lua_State* L) {
 }  // namespace
 
 std::vector<std::string> StackTraceback(lua_State* L, int first) {
-  std::vector<std::string> lines{"stack traceback:"};
   lua_Debug ar;
-  int level = first;
-  for (; level < first + kTracebackLevels && lua_getstack(L, level, &ar); ++level)
+  int depth = StackDepth(L);
+  if (lua_getstack(L, depth - 1, &ar) && lua_getinfo(L, "S", &ar) && *ar.what == 'C')
+    --depth;  // the plug-in's own protected call that runs the script
+  int shown = std::min(depth, first + kTracebackLevels);
+  std::vector<std::string> lines{"stack traceback:"};
+  for (int level = first; level < shown && lua_getstack(L, level, &ar); ++level)
     lines.push_back(LevelLine(L, &ar));
-  if (lua_getstack(L, level, &ar)) {
-    int more = StackDepth(L) - level;
+  if (int more = depth - shown; more > 0)
     lines.push_back("\t... " + std::to_string(more) + (more == 1 ? " more level" : " more levels"));
-  }
   return lines;
 }
 

@@ -14,7 +14,8 @@ constexpr int kTracebackLevels = 12;  // at most; a last line tells how many mor
 // Lines like Lua's own, from level `first` down: "stack traceback:", then
 // "\tPATH:LINE: in function 'name'", "... in main chunk", "... in function <PATH:LINE>".
 // A file is named by its whole path, a function by the name its caller used for it
-// (a QZ_ function by its global).
+// (a QZ_ function by its global). A C function at the bottom, the plug-in's call of the
+// script, is left out.
 std::vector<std::string> StackTraceback(lua_State* L, int first);
 
 // A message handler for lua_pcall: keeps the traceback where its upvalue, a light userdata,

@@ -100,6 +100,10 @@ void Press(const std::string& stroke) {
   PressKey(target, stroke);
 }
 
+void Type(const std::string& stroke) {
+  if (!TypeKey(stroke)) GiveUp("cannot type " + Quote(stroke));
+}
+
 void Click(const std::string& text) {
   HWND button = FindButton(text);
   if (!button) GiveUp("no button " + Quote(text) + " in the current window");
@@ -223,6 +227,10 @@ const Verb kVerbs[] = {
      "Up, Down, Left, Right, Home, End, F1..F12, a letter or a\n"
      "digit; Alt+K holds Alt. Before a window is waited for, the\n"
      "keys go to the host's editor"},
+    {"type", Argument::kKey, true, Type, "type K",
+     "type K through the system's input, without waiting: it\n"
+     "reaches whichever window has the focus when the host takes\n"
+     "it, even from a host that a script keeps busy"},
     {"click", Argument::kText, true, Click, "click TEXT",
      "click the button labelled TEXT in the window waited for"},
     {"dblclick", Argument::kNumber, true, DoubleClick, "dblclick N",

@@ -7,6 +7,7 @@
 #include "host/edit_range.h"
 #include "host/messages.h"
 #include "standin/documents.h"
+#include "standin/float_check.h"
 #include "standin/host_commands.h"
 #include "standin/import_table.h"
 #include "standin/log.h"
@@ -73,6 +74,7 @@ std::string MessageName(HWND window, UINT message) {
 
 LRESULT WINAPI HookSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   long long arrived = LatencyClock();  // first, so that the figure holds none of the hook's work
+  CheckFloatStateInHost("SendMessageA");
   std::string before;
   bool editor = IsHostEditor(window);
   if (editor && message == qz::REPLACETEXT)
@@ -112,8 +114,9 @@ BOOL WINAPI HookPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int WINAPI HookBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+  CheckFloatStateInHost("MessageBoxA");
   Log("box owner=" + WindowName(owner) + " caption=" + Quote(caption) + " text=" + Quote(text) +
-      " style=" + Hex(style));
+      " style=" + Hex(style) + " ms=" + Dec(MillisecondsIntoRun()));
   int result = realBox(owner, text, caption, style);
   Log("box closed -> " + Dec(result));
   return result;

@@ -10,6 +10,7 @@
 #include "standin/document_files.h"
 #include "standin/documents.h"
 #include "standin/editor_window.h"
+#include "standin/float_check.h"
 #include "standin/log.h"
 #include "standin/main_window.h"
 #include "standin/measure.h"
@@ -88,6 +89,7 @@ int Run(HINSTANCE instance) {
     EchoDebugOutputToStderr();
   }
   Log("host start plugin=" + Quote(o.pluginPath));
+  if (o.hasFloatState) UseHostFloatState(o.floatState);
   PrepareClipboard(o);
   CopyWholeLines(o.getLineWhole);
   for (const std::string& p : o.hide) AddAttribute(p, FILE_ATTRIBUTE_HIDDEN);

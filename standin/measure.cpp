@@ -14,6 +14,8 @@ bool measuring = false;
 long long ticksPerSecond = 1;
 // Written by the automation thread before the flag is raised, read by the host's thread
 // after it took the flag down: the interlocked exchanges order the two.
+long firstPrivate = -1, firstHeap = 0;
+DWORD runStart = 0;
 char keyName[32];
 long long keyAt;
 volatile LONG keyPending = 0;
@@ -52,11 +54,21 @@ void LogMemory(const std::string& when) {
   counters.cb = sizeof counters;
   GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                        sizeof counters);
-  Log("memory " + when + " private=" + Dec(static_cast<long>(CommittedPrivate())) +
-      " heap=" + Dec(static_cast<long>(HeapInUse())) +
+  long privateBytes = static_cast<long>(CommittedPrivate()), heapBytes = static_cast<long>(HeapInUse());
+  if (firstPrivate < 0) firstPrivate = privateBytes, firstHeap = heapBytes;
+  Log("memory " + when + " private=" + Dec(privateBytes) + " heap=" + Dec(heapBytes) +
       " private-usage=" + Dec(static_cast<long>(counters.PrivateUsage)) +
       " working-set=" + Dec(static_cast<long>(counters.WorkingSetSize)));
 }
+
+void LogMemoryGrowth() {
+  if (firstPrivate < 0) return;
+  Log("memory growth private=" + Dec(static_cast<long>(CommittedPrivate()) - firstPrivate) +
+      " heap=" + Dec(static_cast<long>(HeapInUse()) - firstHeap));
+}
+
+void RunStarting() { runStart = GetTickCount(); }
+long MillisecondsIntoRun() { return static_cast<long>(GetTickCount() - runStart); }
 
 void EnableLatency() {
   LARGE_INTEGER f;

@@ -9,6 +9,12 @@ namespace qzhost {
 // "memory WHEN private=B heap=B private-usage=B working-set=B": the committed private pages,
 // the bytes in use on the heaps, and two of the process's memory counters.
 void LogMemory(const std::string& when);
+// "memory growth private=B heap=B": from the first LogMemory to now.
+void LogMemoryGrowth();
+
+// The time since the plug-in's run entry point was called, for the box lines.
+void RunStarting();
+long MillisecondsIntoRun();
 
 void EnableLatency();
 long long LatencyClock();  // a QueryPerformanceCounter reading, or 0 when not measuring

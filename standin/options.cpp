@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "standin/automation.h"
+#include "standin/float_check.h"
 
 namespace qzhost {
 namespace {
@@ -106,6 +107,12 @@ const Option kOptions[] = {
      Raise<&Options::memoryReport>},
     {"--latency", nullptr, "log the time from each key stroke to the plug-in's next send",
      Raise<&Options::latency>},
+    {"--fp-state", "X87,MXCSR",
+     "call the plug-in under this x87 control word and MXCSR (hex)\nand check that each call gives them back",
+     [](Options& o, const std::string& v, std::string* e) {
+       if (!ParseFloatState(v, &o.floatState)) return Refuse(e, "--fp-state wants X87,MXCSR in hex, not " + v);
+       return o.hasFloatState = true;
+     }},
     {"--exit", nullptr, "exit when the run is over; the plug-in's debug output to stderr",
      Raise<&Options::exitWhenDone>},
     {"--timeout", "SECONDS", "with --exit: give up after SECONDS (default 20)",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/float_state.h"
 #include "standin/text_buffer.h"
 
 namespace qzhost {
@@ -31,6 +32,8 @@ struct Options {
   int runs = 1;                         // each loading the DLL anew
   bool memoryReport = false;
   bool latency = false;
+  bool hasFloatState = false;           // the host's own floating-point state
+  sys::FloatState floatState{};
   std::vector<std::string> actions;     // in order (see automation.h)
   bool exitWhenDone = false;
   int timeoutSeconds = 20;              // the watchdog, with --exit

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "standin/float_check.h"
 #include "standin/import_hooks.h"
 #include "standin/log.h"
+#include "standin/measure.h"
 #include "standin/stack_call.h"
 
 namespace qzhost {
@@ -58,12 +60,20 @@ void LogQueryText(int i, BSTR old) {
   Log(line);
 }
 
+CallResult CallPlugin(const char* entry, FARPROC function, const std::uint32_t* args, int count) {
+  PluginCallFloatCheck check(entry);
+  return CallChecked(reinterpret_cast<const void*>(function), args, count);
+}
+
 void FinishUnload() {
   plugin.unloadPending = false;
-  CallResult r = CallChecked(reinterpret_cast<const void*>(plugin.unload), nullptr, 0);
+  CallResult r = CallPlugin("UNLOADDLL", plugin.unload, nullptr, 0);
   StackOk("UNLOADDLL", r);
   ReleasePluginTexts();
-  FreeLibrary(plugin.module);
+  {
+    PluginCallFloatCheck check("FreeLibrary");
+    FreeLibrary(plugin.module);
+  }
   plugin.module = nullptr;
   ForgetPlugin();
   bool gone = GetModuleHandleA(plugin.path.c_str()) == nullptr;
@@ -97,7 +107,10 @@ std::string BesideHost(const std::string& file) {
 
 bool LoadPlugin(const std::string& path) {
   plugin.path = path;
-  plugin.module = LoadLibraryA(path.c_str());
+  {
+    PluginCallFloatCheck check("LoadLibrary");
+    plugin.module = LoadLibraryA(path.c_str());
+  }
   if (!plugin.module) {
     loadProblem = "cannot load " + path;
     Fail(kStatusLoadFailed, "load " + Quote(path) + " error=" + Dec(GetLastError()));
@@ -132,7 +145,7 @@ bool QueryPlugin() {
   }
   ClearStringRecord();
   Log("query call");
-  CallResult r = CallChecked(reinterpret_cast<const void*>(plugin.query), args, 6);
+  CallResult r = CallPlugin("QZP_QUERYPLUGIN", plugin.query, args, 6);
   for (int i = 0; i < 6; ++i) LogQueryText(i, old[i]);
   Log("query result " + Dec(r.value));
   return StackOk("QZP_QUERYPLUGIN", r);
@@ -149,7 +162,8 @@ bool RunPlugin(const RunWindows& w) {
   Log("run hwndMain=" + WindowName(w.main) + " hwndEdit=" + WindowName(w.edit) +
       " hwndMdiClient=" + WindowName(w.mdiClient) + " hwndTabs=" + WindowName(w.tabs));
   plugin.running = true;
-  CallResult r = CallChecked(reinterpret_cast<const void*>(plugin.run), args, 6);
+  RunStarting();
+  CallResult r = CallPlugin("QZP_RUNPLUGIN", plugin.run, args, 6);
   plugin.running = false;
   Log("run result " + Dec(r.value));
   bool ok = StackOk("QZP_RUNPLUGIN", r);

@@ -17,6 +17,7 @@ enum HostStatus {
   kStatusExportMissing = 3,  // one of the three entry points is missing
   kStatusStackBroken = 4,    // an entry point did not restore the stack pointer
   kStatusTimeout = 5,        // a window to answer never came, or the watchdog fired
+  kStatusFloatState = 6,     // the floating-point state was not the host's (--fp-state)
 };
 
 struct RunWindows {

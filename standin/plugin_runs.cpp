@@ -47,7 +47,10 @@ void OnRunPlugin() {
 
 void OnFinish() {
   WaitForActions();
-  if (runs.options->memoryReport) LogMemory("end runs=" + Dec(runs.started));
+  if (runs.options->memoryReport) {
+    LogMemory("end runs=" + Dec(runs.started));
+    LogMemoryGrowth();
+  }
   LogDocuments("after");
   LogClipboard();
   LogClipboardFormats(*runs.options);

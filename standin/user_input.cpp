@@ -99,6 +99,23 @@ void PressKey(HWND target, const std::string& stroke) {
   Drain();
 }
 
+bool TypeKey(const std::string& stroke) {
+  bool alt = HasAlt(stroke);
+  INPUT strokes[4] = {};
+  int n = 0;
+  auto add = [&](UINT vk, DWORD flags) {
+    strokes[n].type = INPUT_KEYBOARD;
+    strokes[n].ki.wVk = static_cast<WORD>(vk);
+    strokes[n++].ki.dwFlags = flags;
+  };
+  UINT vk = KeyCode(alt ? stroke.substr(4) : stroke);
+  if (alt) add(VK_MENU, 0);
+  add(vk, 0);
+  add(vk, KEYEVENTF_KEYUP);
+  if (alt) add(VK_MENU, KEYEVENTF_KEYUP);
+  return SendInput(n, strokes, sizeof(INPUT)) == static_cast<UINT>(n);
+}
+
 void PostClick(HWND w, POINT p, bool twice) {
   LPARAM at = MAKELPARAM(p.x, p.y);
   PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, at);

@@ -18,5 +18,9 @@ HWND FocusIn(HWND window);
 // Down and up; returns once the thread has handled both and the character they made.
 void PressKey(HWND target, const std::string& stroke);
 void PostClick(HWND window, POINT at, bool twice);
+// Through the system's input, as a user types: whichever window has the focus when the
+// host's thread reads its input takes the key. Nothing waits for that, since the host may
+// be frozen. False when the system took none of it.
+bool TypeKey(const std::string& stroke);
 
 }  // namespace qzhost

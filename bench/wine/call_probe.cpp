@@ -80,6 +80,7 @@ void MeasureCalls(const std::string& folder) {
   qz::SetClipboardText("held before the script");
   MeasureSetUp(folder);
   for (const bench::CallCase& c : bench::kCallCases) CompareCase(c);
+  MeasureProtections();
   Report("done");
 }
 

@@ -20,6 +20,10 @@ void RestoreImports();
 // "calls": the per-call comparison and where a run's set-up goes, in one process.
 void MeasureCalls(const std::string& scriptFolder);
 
+// Also in "calls": the runaway guard on a tight loop, and the floating-point switch
+// around a send, each against the same without it.
+void MeasureProtections();
+
 // "latency": this process's runs take turns between the plug-in's run, a control dialog
 // closed the same way and the plug-in's chooser alone, each followed by the same first
 // call to the host.

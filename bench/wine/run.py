@@ -5,7 +5,8 @@ Two host processes, each loading the probe in place of QZLua.dll:
   1. calls: the five script functions three ways (C++ loop, minimal binding, the plug-in's
      function) in one process, in rotating order over many batches; min, median and max of
      each ratio over the repetitions; then the run's set-up step by step (state, constant
-     tables, functions, file, first call);
+     tables, functions, file, first call); then the runaway guard on a tight loop and the
+     floating-point switch around a send, each against the same without it;
   2. latency: runs that take turns between the plug-in's run, a control dialog closed the
      same way and the plug-in's chooser alone; the host times Enter to the first call
      reaching it every time.
@@ -110,6 +111,26 @@ def report_calls(lines):
     return ok
 
 
+def report_protections(lines):
+    guard = [fields(l) for l in lines if l.startswith("guard ")]
+    switch = [fields(l) for l in lines if l.startswith("switch ")]
+    if not guard or not switch:
+        print("The protections: no figures")
+        return False
+    ratios = [float(g["guarded"]) / float(g["bare"]) for g in guard]
+    met = statistics.median(ratios) <= 1.03
+    print("The runaway guard, 10 million additions in a Lua loop (%d repetitions in turns): bare %.1f ms, "
+          "guarded %.1f ms" % (len(guard), statistics.median(float(g["bare"]) for g in guard),
+                               statistics.median(float(g["guarded"]) for g in guard)))
+    print("  guarded / bare: %s  (target <= 1.03%s)" % (spread(ratios), "" if met else ": missed"))
+    added = [(float(s["switched"]) - float(s["bare"])) * 1000 for s in switch]
+    print("The floating-point switch around a send to the main window: bare %.3f us, through the seam "
+          "%.3f us; added ns: %s" % (statistics.median(float(s["bare"]) for s in switch),
+                                    statistics.median(float(s["switched"]) for s in switch),
+                                    spread(added)))
+    return met
+
+
 def report_latency(lines, log):
     kinds = [l.split()[1] for l in lines if l.startswith("latency-run ")]
     times = [int(l.rsplit("us=", 1)[1]) / 1000.0 for l in log
@@ -155,6 +176,7 @@ def main():
             print("bench-wine: the %s host ended with status %s %s" % (name, status, fails[:3]))
             ran = False
     met = report_calls(calls[1])
+    met = report_protections(calls[1]) and met
     met = report_latency(latency[1], latency[2]) and met
     print("bench-wine: %s (logs in %s)" % ("every target met" if met and ran else
                                           "a target missed" if ran else "a run FAILED", folder))

@@ -41,6 +41,7 @@ class Case:
         self.getline_whole = False
         self.run = True
         self.actions = []
+        self.options = []      # more of the host's options
         self.expect = []       # ("line" | "re", text), in order
         self.expect_not = []
         self.expect_count = []  # (count, text)
@@ -108,6 +109,8 @@ class Case:
             self.run = value == "yes"
         elif key == "do":
             self.actions.append(value)
+        elif key == "option":
+            self.options += value.split()
         elif key == "expect":
             self.expect.append(("line", value))
         elif key == "expect-re":
@@ -206,7 +209,7 @@ def host_arguments(case):
         a.append("--run")
     for action in case.actions:
         a += ["--do", action]
-    return a
+    return a + case.options
 
 
 def logged_script_folder(log):

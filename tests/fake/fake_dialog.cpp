@@ -332,6 +332,21 @@ int GetMessage(Message* message) {
   return 1;
 }
 
+// Takes the first queued input in [first, last]; the window is left 0.
+bool PeekMessage(Message* message, unsigned first, unsigned last, unsigned remove) {
+  std::vector<fake::Host::Input>& queue = host().queue;
+  for (auto input = queue.begin(); input != queue.end(); ++input) {
+    if (input->message < first || input->message > last) continue;
+    *message = Message{};
+    message->message = input->message;
+    message->wParam = input->wParam;
+    message->lParam = input->lParam;
+    if (remove & kPmRemove) queue.erase(input);
+    return true;
+  }
+  return false;
+}
+
 // Key downs whose key has an entry; WM_SYSKEYDOWN stands for the key with Alt held.
 bool TranslateAccelerator(Window window, Accelerators table, Message* message) {
   auto found = host().liveAccelerators.find(table);

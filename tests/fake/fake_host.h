@@ -131,6 +131,20 @@ class Host {
   std::vector<unsigned> ClipboardFormats() const;  // in order
   int LiveBlocksNotOnClipboard() const;  // allocated, not freed, not the clipboard's
 
+  // --- the script's heaps and the clock ---
+  struct HeapBlock;  // see fake_heap.cpp
+  struct HeapRecord {
+    std::size_t liveBlocks = 0, bytes = 0, peakBytes = 0;
+    std::size_t blocksLeftAtDestroy = 0;
+  };
+  std::map<sys::Heap, HeapRecord> heaps;  // the live ones
+  HeapRecord lastDestroyedHeap;           // its blocks gone, its figures kept
+  bool countHeapBlocks = true;  // false: plain C runtime blocks, uncounted, as a real heap costs
+  bool failHeapCreate = false;
+  long heapAllocationsLeft = -1;  // allocations and growths that still succeed; -1: all do
+  std::uint32_t tickCount = 0;    // what GetTickCount gives
+  std::uint32_t tickStep = 0;     // added to it after each read
+
   // --- files ---
   // Folder text as the plug-in forms it (ending in a backslash) -> its entries.
   std::map<std::string, std::vector<sys::FindData>> folders;
@@ -189,6 +203,7 @@ class Host {
   Window nextWindow_ = 0x100;
   sys::FindHandle nextSearch_ = 0x10;
   sys::GlobalHandle nextBlock_ = 0x1000;
+  sys::Heap nextHeap_ = 0x7000;
 
  public:
   struct Search {
@@ -198,6 +213,7 @@ class Host {
   std::map<sys::FindHandle, Search> searches;
   sys::FindHandle NewSearchHandle() { return nextSearch_++; }
   sys::GlobalHandle NewBlockHandle() { return nextBlock_ += 0x10; }
+  sys::Heap NewHeapHandle() { return nextHeap_ += 0x10; }
 };
 
 // Win32 values only the fake's dialog model needs.

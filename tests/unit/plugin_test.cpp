@@ -13,6 +13,7 @@
 #include "plugin/plugin_info.h"
 #include "plugin/script_folder.h"
 #include "tests/fake/fake_host.h"
+#include "tests/unit/float_fixture.h"
 #include "tests/unit/scratch_folder.h"
 
 namespace qz {
@@ -273,6 +274,22 @@ TEST_F(RunTest, AThrowingMessageStillEndsInTheTwoUnloadRequests) {
   EXPECT_TRUE(ScriptMessages().empty());
   ExpectTwoUnloadRequestsLast();
   EXPECT_TRUE(host->disabled.empty()) << "the main window was left disabled";
+}
+
+TEST_F(RunTest, AScriptComputesUnderTheDefaultStateWhateverTheHostKeeps) {
+  AddScript("numbers.lua", "local nan, inf, big = 0/0, 1/0, 1e308 * 10\n"
+                           "QZ_SendMex(2530, 2.5, 3.5)");
+  host->PressKey(fake::kVkReturn);
+  test::FloatStateForTest hostState(test::kUnmaskedTruncating);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(sys::CurrentFloatState(), test::kUnmaskedTruncating);
+  EXPECT_EQ(sys::PendingX87Exceptions(), 0);
+  EXPECT_TRUE(host->boxes.empty());
+  std::vector<fake::Call> sent = host->CallsTo(host->main);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0].message, 2530u);
+  EXPECT_EQ(sent[0].wParam, 2u);
+  EXPECT_EQ(sent[0].lParam, 4);
 }
 
 TEST_F(RunTest, AnEmptyOrMissingFolderRunsNothing) {

@@ -109,6 +109,8 @@ TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
       {longName, "x = nil + 1", GatherTraceback, "Lua runtime error!",
        {"{path}:1: attempt to perform arithmetic on a nil value", "stack traceback:",
         "\t{path}:1: in main chunk"}},
+      {"greedy.lua", "local s = 'x' while true do s = s .. s end", GatherTraceback,
+       "Lua out of memory!", {"{path}: not enough memory"}},
       {"gone.lua", nullptr, GatherTraceback, "Unable to execute script:\r{path}!",
        {"cannot open {path}: No such file or directory"}},
       {"library.lua", "#!qzlua base strings\n", GatherTraceback, "Lua syntax error!",
@@ -160,6 +162,84 @@ TEST_F(ScriptRunnerTest, EveryRunStartsFromAFreshState) {
     if _QZC.PASTE ~= 140 or _QZM.PASTE ~= 4414 or not QZ_Type then error("tables not restored") end
   )"));
   EXPECT_TRUE(host->boxes.empty());
+}
+
+TEST_F(ScriptRunnerTest, AScriptStoppedByTheUserEndsWithNoFurtherBox) {
+  host->tickStep = 1000;  // a second passes at every look at the clock
+  host->onMessageBox = [](const fake::ShownBox&) { return sys::kIdYes; };
+  ScriptRunner(Script("endless.lua", "while true do end"));
+  ASSERT_EQ(host->boxes.size(), 1u);
+  EXPECT_EQ(host->boxes[0].text, "The script is still running.\rStop it?");
+  EXPECT_TRUE(host->heaps.empty());
+  EXPECT_EQ(host->lastDestroyedHeap.blocksLeftAtDestroy, 0u);
+}
+
+// With Lua's base library the script has pcall, xpcall and coroutines of its own.
+TEST_F(ScriptRunnerTest, TheStopOutlivesEveryProtectionOfLuasOwnLibrary) {
+  const char* scripts[] = {
+      "while true do pcall(function() while true do end end) end",
+      "while true do xpcall(function() while true do end end,"
+      "                     function() while true do end end) end",
+      "while true do coroutine.wrap(function() pcall(function() while true do end end) end)() end",
+      "local co = coroutine.create(function() while true do coroutine.yield() end end)\n"
+      "while true do coroutine.resume(co) pcall(error) end",
+  };
+  host->tickStep = 1000;
+  int questions = 0;
+  host->onMessageBox = [&](const fake::ShownBox&) { return ++questions, sys::kIdYes; };
+  for (const char* body : scripts) {
+    SCOPED_TRACE(body);
+    host->boxes.clear();
+    questions = 0;
+    ScriptRunner(Script("protected.lua", std::string("#!qzlua base\n") + body));
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(host->boxes.size(), 1u);
+  }
+}
+
+TEST_F(ScriptRunnerTest, AScriptPastTheMemoryCapEndsInTheMemoryBoxAndGivesItAllBack) {
+  ScriptRunner(Script("greedy.lua", "local s = 'x' while true do s = s .. s end"));
+  ASSERT_EQ(host->boxes.size(), 1u);
+  EXPECT_EQ(host->boxes[0].text, "Lua out of memory!");
+  EXPECT_TRUE(host->heaps.empty());
+  EXPECT_EQ(host->lastDestroyedHeap.blocksLeftAtDestroy, 0u);
+  EXPECT_LE(host->lastDestroyedHeap.peakBytes, std::size_t{256} << 20);
+  EXPECT_GT(host->lastDestroyedHeap.peakBytes, std::size_t{128} << 20);
+}
+
+TEST_F(ScriptRunnerTest, AStateThatCannotBeMadeEndsInTheMemoryBox) {
+  for (bool noHeap : {true, false}) {
+    SCOPED_TRACE(noHeap ? "no heap" : "no block");
+    host->boxes.clear();
+    host->failHeapCreate = noHeap;
+    host->heapAllocationsLeft = 0;
+    ScriptRunner(Script("any.lua", "local x = 1"));
+    ASSERT_EQ(host->boxes.size(), 1u);
+    EXPECT_EQ(host->boxes[0].text, "Lua out of memory!");
+    EXPECT_TRUE(host->heaps.empty());
+  }
+}
+
+// Memory that runs out at every point of the set-up: the state, the tables, the
+// functions, the file. Each ends in the memory box with every block given back.
+TEST_F(ScriptRunnerTest, MemoryThatRunsOutAnywhereBeforeTheScriptEndsInTheMemoryBox) {
+  std::string path = Script("small.lua", "local x = QZ_GetClipboard()");
+  const long kPlenty = 1000000;
+  host->heapAllocationsLeft = kPlenty;
+  ScriptRunner(path);
+  ASSERT_TRUE(host->boxes.empty());
+  long needed = kPlenty - host->heapAllocationsLeft;
+  ASSERT_GT(needed, 100);
+  for (long allowed = 0; allowed < needed; ++allowed) {
+    SCOPED_TRACE(allowed);
+    host->boxes.clear();
+    host->heapAllocationsLeft = allowed;
+    ScriptRunner(path);
+    ASSERT_EQ(host->boxes.size(), 1u);
+    EXPECT_EQ(host->boxes[0].text, "Lua out of memory!");
+    EXPECT_EQ(host->lastDestroyedHeap.blocksLeftAtDestroy, 0u);
+  }
+  EXPECT_TRUE(host->heaps.empty());
 }
 
 }  // namespace

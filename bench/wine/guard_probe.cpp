@@ -1,0 +1,69 @@
+// The protections' cost in the DLL's own build, in the stand-in host: a tight Lua loop
+// with the runaway guard and without it, and a send to the host's main window through the
+// seam, which switches the floating-point state, against the bare SendMessageA. Each pair
+// takes turns, the one that goes first changing each repetition.
+#include <cstdio>
+
+#include "bench/wine/probe.h"
+#include "host/context.h"
+#include "lauxlib.h"
+#include "platform/system.h"
+#include "script/runaway_guard.h"
+
+#include <windows.h>  // after the seam's header, whose names it would rename
+#undef SendMessage
+
+namespace probe {
+namespace {
+
+constexpr int kRepetitions = 15;
+constexpr int kSendsPerBatch = 2000;
+const char kTightLoop[] = "local x = 0 for i = 1, 10000000 do x = x + i end";
+
+double TightLoopMs(bool guarded) {
+  lua_State* L = luaL_newstate();
+  luaL_loadbuffer(L, kTightLoop, sizeof kTightLoop - 1, "loop");
+  double ms;
+  {
+    qz::RunawayGuard* guard = guarded ? new qz::RunawayGuard(L) : nullptr;
+    long long start = Clock();
+    lua_pcall(L, 0, 0, 0);
+    ms = Microseconds(start, Clock()) / 1000;
+    delete guard;
+  }
+  lua_close(L);
+  return ms;
+}
+
+double SendsUs(bool throughTheSeam) {
+  HWND main = reinterpret_cast<HWND>(qz::hostContext.hwndMain);
+  long long start = Clock();
+  for (int i = 0; i < kSendsPerBatch; ++i) {
+    if (throughTheSeam) sys::SendMessage(qz::hostContext.hwndMain, WM_NULL, 0, 0);
+    else SendMessageA(main, WM_NULL, 0, 0);
+  }
+  return Microseconds(start, Clock()) / kSendsPerBatch;
+}
+
+// One line per repetition, "NAME bare=F with=F": measure(true) with the protection,
+// measure(false) without, the one that goes first changing each repetition.
+template <typename Measure>
+void InTurns(const char* name, const char* with, Measure measure) {
+  for (int r = 0; r < kRepetitions; ++r) {
+    bool withFirst = r % 2 == 0;
+    double first = measure(withFirst), second = measure(!withFirst);
+    char line[120];
+    std::snprintf(line, sizeof line, "%s bare=%.4f %s=%.4f", name, withFirst ? second : first, with,
+                  withFirst ? first : second);
+    Report(line);
+  }
+}
+
+}  // namespace
+
+void MeasureProtections() {
+  InTurns("guard", "guarded", TightLoopMs);
+  InTurns("switch", "switched", SendsUs);
+}
+
+}  // namespace probe

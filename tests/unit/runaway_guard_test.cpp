@@ -1,0 +1,155 @@
+#include "script/runaway_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/context.h"
+#include "script/binding.h"
+#include "tests/fake/fake_host.h"
+#include "tests/unit/lua_fixture.h"
+
+namespace qz {
+namespace {
+
+const char kQuestion[] = "The script is still running.\rStop it?";
+constexpr int kIdNo = 7;
+
+// Stand-ins for what Lua's base library offers, through the same core calls:
+// pcall, xpcall, and a coroutine run to its end or its first error.
+int Protect(lua_State* L) {
+  lua_settop(L, 1);
+  lua_pushnumber(L, lua_pcall(L, 0, 0, 0));
+  return 1;
+}
+
+int ProtectWithHandler(lua_State* L) {
+  lua_settop(L, 2);
+  lua_insert(L, 1);  // the handler below the function
+  lua_pushnumber(L, lua_pcall(L, 0, 0, 1));
+  return 1;
+}
+
+int RunAsCoroutine(lua_State* L) {
+  lua_State* thread = lua_newthread(L);
+  lua_pushvalue(L, 1);
+  lua_xmove(L, thread, 1);
+  lua_pushnumber(L, lua_resume(thread, 0));
+  return 1;
+}
+
+// A script under the guard, on a clock that the fake moves on by a second at
+// every reading; the answers to the question come from a list.
+class RunawayGuardTest : public ::testing::Test {
+ protected:
+  RunawayGuardTest() {
+    hostContext.hwndMain = host->main;
+    host->tickStep = 1000;
+    InstallScriptFunctions(lua);
+    RegisterFunction(lua, "protect", Protect);
+    RegisterFunction(lua, "protectWithHandler", ProtectWithHandler);
+    RegisterFunction(lua, "runAsCoroutine", RunAsCoroutine);
+    host->onMessageBox = [this](const fake::ShownBox& box) {
+      if (box.text != kQuestion) return 1;
+      askedAt.push_back(host->tickCount);
+      host->tickCount += secondsToAnswer * 1000;
+      int answer = answers.empty() ? sys::kIdYes : answers.front();
+      if (!answers.empty()) answers.erase(answers.begin());
+      return answer;
+    };
+  }
+
+  int Run(const std::string& source) { return RunChunk(lua, source); }
+  std::string Global(const char* name) { return lua.GlobalType(name); }
+
+  fake::HostGuard host;
+  test::LuaState lua;
+  std::vector<int> answers;       // the question's answers, in order; then Yes
+  std::uint32_t secondsToAnswer = 0;
+  std::vector<std::uint32_t> askedAt;  // the clock at each question
+};
+
+TEST_F(RunawayGuardTest, AsksAfterTenSecondsAndYesStopsTheScript) {
+  RunawayGuard guard(lua);
+  EXPECT_NE(Run("while true do end"), kRunOk);
+  EXPECT_TRUE(guard.Stopped());
+  ASSERT_EQ(host->boxes.size(), 1u);
+  const fake::ShownBox& box = host->boxes[0];
+  EXPECT_EQ(box.owner, host->main);
+  EXPECT_EQ(box.caption, "Lua script interface");
+  EXPECT_EQ(box.style, 0x24u);  // MB_YESNO | MB_ICONQUESTION, Yes the default
+  ASSERT_EQ(askedAt.size(), 1u);
+  EXPECT_GE(askedAt[0], 10000u);
+  EXPECT_LE(askedAt[0], 12000u);
+}
+
+TEST_F(RunawayGuardTest, NoLetsItRunAndItIsAskedAgainTenSecondsAfterTheAnswer) {
+  answers = {kIdNo, kIdNo};
+  secondsToAnswer = 60;  // the time the question is open does not count
+  RunawayGuard guard(lua);
+  EXPECT_NE(Run("while true do end"), kRunOk);
+  EXPECT_TRUE(guard.Stopped());
+  ASSERT_EQ(askedAt.size(), 3u);
+  for (int i = 1; i < 3; ++i) {
+    std::uint32_t sinceAnswer = askedAt[i] - (askedAt[i - 1] + 60000);
+    EXPECT_GE(sinceAnswer, 10000u);
+    EXPECT_LE(sinceAnswer, 12000u);
+  }
+}
+
+TEST_F(RunawayGuardTest, TimeInTheScriptsBoxesDoesNotCount) {
+  host->onMessageBox = [this](const fake::ShownBox&) {
+    host->tickCount += 60000;  // the user leaves it open a minute
+    return 1;
+  };
+  RunawayGuard guard(lua);
+  EXPECT_EQ(Run("for i = 1, 3000 do end QZ_MsgBox('wait') for i = 1, 3000 do end"), kRunOk);
+  EXPECT_FALSE(guard.Stopped());
+  EXPECT_EQ(host->boxes.size(), 1u);  // only the script's own
+}
+
+TEST_F(RunawayGuardTest, KeysTypedIntoTheFrozenHostDoNotAnswerTheQuestion) {
+  host->PressKey(fake::kVkReturn);
+  host->PressKey('N');
+  host->Click(1);
+  std::vector<unsigned> queuedAtQuestion;
+  host->onMessageBox = [&](const fake::ShownBox&) {
+    for (const fake::Host::Input& input : host->queue) queuedAtQuestion.push_back(input.message);
+    return sys::kIdYes;
+  };
+  RunawayGuard guard(lua);
+  Run("while true do end");
+  EXPECT_EQ(queuedAtQuestion, std::vector<unsigned>{fake::kWmLButtonUp});  // the click stays
+}
+
+// After Yes the script gets no further instruction: neither a protected call,
+// nor an error handler, nor a coroutine keeps it alive.
+TEST_F(RunawayGuardTest, TheStopCannotBeCaught) {
+  const char* scripts[] = {
+      "protect(function() while true do end end) survived = true",
+      "while true do protect(function() while true do end end) survived = true end",
+      "protectWithHandler(function() while true do end end,"
+      "                   function() survived = true while true do end end) survived = true",
+      "runAsCoroutine(function() while true do end end) survived = true",
+      "protect(function() runAsCoroutine(function()"
+      "  protect(function() while true do end end) survived = true end) survived = true end)"
+      "survived = true",
+      "runAsCoroutine(function() protect(function() while true do end end) survived = true end)"
+      "while true do survived = true end",
+  };
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    host->boxes.clear();
+    lua_pushnil(lua);
+    lua_setglobal(lua, "survived");
+    RunawayGuard guard(lua);
+    EXPECT_NE(Run(script), kRunOk);
+    EXPECT_TRUE(guard.Stopped());
+    EXPECT_EQ(Global("survived"), "nil");
+    EXPECT_EQ(host->boxes.size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace qz
