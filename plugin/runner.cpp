@@ -128,8 +128,8 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   RunawayGuard guard(L);  // kept until the state is closed: closing may run the script's code
   FileRun run{&path, kRunOk, ""};
   int code = RunFileProtected(L, &run);
-  if (code != kRunOk && !guard.Stopped())  // else the user stopped it
-    ReportFailure(code, path, run.message, code == kRunError ? traceback : std::vector<std::string>());
+  if (code != kRunOk && !guard.Stopped())  // a script the user stopped gets no box
+    ReportFailure(code, path, run.message, traceback);  // only a run error has a stack
   lua_close(L);
 }
 
