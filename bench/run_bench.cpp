@@ -4,11 +4,11 @@
 // the file, close. The two take turns in each iteration.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "bench/bench_host.h"
 #include "bench/fixed_cost.h"
+#include "bench/in_turns.h"
 #include "lauxlib.h"
 #include "plugin/runner.h"
 #include "tests/unit/scratch_folder.h"
@@ -23,30 +23,11 @@ const std::string& EmptyScript() {
 }
 
 void RunAgainstFloor(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   BenchHost host;
   FloorRun floor;
-  Clock::duration plugin{}, bare{};
-  bool pluginFirst = true;
-  for (auto _ : state) {
-    for (int k = 0; k < 2; ++k) {
-      Clock::time_point start = Clock::now();
-      if (pluginFirst == (k == 0)) {
-        qz::ScriptRunner(EmptyScript());
-        plugin += Clock::now() - start;
-      } else {
-        if (!floor.Run(EmptyScript())) state.SkipWithError("the floor run failed");
-        bare += Clock::now() - start;
-      }
-    }
-    pluginFirst = !pluginFirst;
-  }
+  InTurns(state, "plugin/floor", [&] { qz::ScriptRunner(EmptyScript()); },
+          [&] { if (!floor.Run(EmptyScript())) state.SkipWithError("the floor run failed"); });
   if (!host->boxes.empty()) state.SkipWithError("the empty script failed");
-  double runs = static_cast<double>(state.iterations());
-  if (runs == 0 || bare.count() == 0) return;
-  state.counters["plugin"] = std::chrono::duration<double>(plugin).count() / runs;
-  state.counters["floor"] = std::chrono::duration<double>(bare).count() / runs;
-  state.counters["plugin/floor"] = std::chrono::duration<double>(plugin) / std::chrono::duration<double>(bare);
 }
 BENCHMARK(RunAgainstFloor)->Name("Run/plugin_against_floor")->Unit(benchmark::kMicrosecond);
 
