@@ -92,6 +92,11 @@ int RunFileProtected(lua_State* L, FileRun* run) {
   return kMemoryError;
 }
 
+std::string StoppedLine(const std::string& path, int line) {
+  return path + (line > 0 ? ":" + std::to_string(line) : "") +
+         ": stopped by the user (the script was still running)";
+}
+
 }  // namespace
 
 std::string ScriptErrorText(int code, const std::string& path) {
@@ -128,7 +133,9 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   RunawayGuard guard(L);  // kept until the state is closed: closing may run the script's code
   FileRun run{&path, kRunOk, ""};
   int code = RunFileProtected(L, &run);
-  if (code != kRunOk && !guard.Stopped())  // a script the user stopped gets no box
+  if (guard.Stopped())  // a script the user stopped gets no box, only its line
+    WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
+  else if (code != kRunOk)
     ReportFailure(code, path, run.message, traceback);  // only a run error has a stack
   lua_close(L);
 }

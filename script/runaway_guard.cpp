@@ -33,6 +33,13 @@ bool UserSaysStop() {
                          sys::kMbYesNo | sys::kMbIconQuestion) == sys::kIdYes;
 }
 
+// The line that was running, when it belongs to a file's chunk. Asks Lua for no memory.
+int FileLineRunning(lua_State* L) {
+  lua_Debug running;
+  if (!lua_getstack(L, 0, &running) || !lua_getinfo(L, "Sl", &running)) return 0;
+  return running.source[0] == '@' && running.currentline > 0 ? running.currentline : 0;
+}
+
 }  // namespace
 
 RunawayGuard::RunawayGuard(lua_State* L) : main_(L), start_(sys::GetTickCount()) {
@@ -56,6 +63,7 @@ void RunawayGuard::Hook(lua_State* L, lua_Debug*) {
     guard->stopped_ = UserSaysStop();
     guard->start_ = sys::GetTickCount();
     if (!guard->stopped_) return;
+    guard->stoppedAtLine_ = FileLineRunning(L);
   }
   lua_sethook(L, Hook, kEveryStep, 1);
   lua_sethook(guard->main_, Hook, kEveryStep, 1);

@@ -22,8 +22,10 @@ class RunawayGuard {
   RunawayGuard(const RunawayGuard&) = delete;
   RunawayGuard& operator=(const RunawayGuard&) = delete;
 
-  // The user said Yes: the script was stopped, and its run ends with no report.
+  // The user said Yes: the script was stopped, and its run ends with no box.
   bool Stopped() const { return stopped_; }
+  // The line of the script's file at which it was stopped; 0 when it was elsewhere.
+  int StoppedAtLine() const { return stoppedAtLine_; }
 
   // A box that the script showed has closed.
   static void RestartClock();
@@ -34,6 +36,7 @@ class RunawayGuard {
   lua_State* main_;
   std::uint32_t start_;
   bool stopped_ = false;
+  int stoppedAtLine_ = 0;
 };
 
 }  // namespace qz

@@ -167,9 +167,20 @@ TEST_F(ScriptRunnerTest, EveryRunStartsFromAFreshState) {
 TEST_F(ScriptRunnerTest, AScriptStoppedByTheUserEndsWithNoFurtherBox) {
   host->tickStep = 1000;  // a second passes at every look at the clock
   host->onMessageBox = [](const fake::ShownBox&) { return sys::kIdYes; };
-  ScriptRunner(Script("endless.lua", "while true do end"));
+  std::string path = Script("endless.lua", "local n = 0\nwhile true do\n  n = n + 1\nend\n");
+  ScriptRunner(path);
   ASSERT_EQ(host->boxes.size(), 1u);
   EXPECT_EQ(host->boxes[0].text, "The script is still running.\rStop it?");
+  // The author learns where it was, as after a failure; the line is one of the loop's.
+  ASSERT_EQ(host->debugOutput.size(), 1u);
+  const std::string& line = host->debugOutput[0];
+  const std::string head = "QZLua: " + path + ":";
+  const std::string tail = ": stopped by the user (the script was still running)\n";
+  ASSERT_GT(line.size(), head.size() + tail.size()) << line;
+  EXPECT_EQ(line.substr(0, head.size()), head);
+  EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
+  std::string at = line.substr(head.size(), line.size() - head.size() - tail.size());
+  EXPECT_TRUE(at == "2" || at == "3" || at == "4") << line;
   EXPECT_TRUE(host->heaps.empty());
   EXPECT_EQ(host->lastDestroyedHeap.blocksLeftAtDestroy, 0u);
 }
