@@ -103,7 +103,7 @@ int MessageBox(Window owner, const char* text, const char* caption, unsigned sty
   return InHost(MessageBoxA, W(owner), text, caption, style);
 }
 
-void OutputDebugString(const char* text) { OutputDebugStringA(text); }
+void OutputDebugString(const char* text) { InHost(OutputDebugStringA, text); }  // a debugger or host may watch it
 
 Instance GetModuleHandle(const char* name) {
   return reinterpret_cast<Instance>(GetModuleHandleA(name));

@@ -123,6 +123,7 @@ int WINAPI HookBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 }
 
 void WINAPI HookDebugOutput(LPCSTR text) {
+  CheckFloatStateInHost("OutputDebugStringA");
   Log("debug text=" + Quote(text));
   ShowDebugOutput(text);
   realDebugOutput(text);
