@@ -267,51 +267,35 @@ const Constant ConstantData[kConstantCount] = {
 
 namespace {
 
-// The chunk that an entry of this kind goes into, or -1: the comparison is exact.
-int ChunkOf(const char* kind) {
-  static const char* const kKinds[3] = {"P", "C", "M"};
-  for (int k = 0; k < 3; ++k)
-    if (std::strcmp(kind, kKinds[k]) == 0) return k;
-  return -1;
-}
-
-char* Put(char* out, const char* text, std::size_t length) {
-  std::memcpy(out, text, length);
-  return out + length;
+// Appends "NAME = VALUE, " in one step: the chunks are built anew every run, and four
+// appends an entry were most of the cost of building them.
+void AppendEntry(std::string& chunk, const Constant& entry) {
+  std::size_t name = std::strlen(entry.name), value = std::strlen(entry.value);
+  std::size_t at = chunk.size();
+  chunk.resize(at + name + value + 5);
+  char* out = &chunk[at];
+  std::memcpy(out, entry.name, name);
+  std::memcpy(out + name, " = ", 3);
+  std::memcpy(out + name + 3, entry.value, value);
+  std::memcpy(out + name + 3 + value, ", ", 2);
 }
 
 }  // namespace
 
-// The chunks are built anew every run, so each is sized in a first walk and written in a
-// second: appending entry by entry was most of their cost.
 std::array<std::string, 3> BuildConstantChunks(const Constant* constants, std::size_t count) {
-  static const char* const kHeads[3] = {"_QZP = {", "_QZC = {", "_QZM = {"};
-  constexpr std::size_t kHead = 8;  // each head's length
-  std::array<std::size_t, 3> sizes = {kHead, kHead, kHead};
+  static const char* const kKinds[3] = {"P", "C", "M"};
+  std::array<std::string, 3> chunks = {"_QZP = {", "_QZC = {", "_QZM = {"};
   for (std::size_t i = 0; i < count; ++i) {
-    int k = ChunkOf(constants[i].kind);
-    if (k >= 0) sizes[k] += std::strlen(constants[i].name) + 3 + std::strlen(constants[i].value) + 2;
-  }
-  std::array<std::string, 3> chunks;
-  std::array<char*, 3> out{};
-  for (int k = 0; k < 3; ++k) {
-    chunks[k].resize(sizes[k] == kHead ? kHead + 2 : sizes[k]);
-    out[k] = Put(&chunks[k][0], kHeads[k], kHead);
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    int k = ChunkOf(constants[i].kind);
-    if (k < 0) continue;  // an unknown kind lands in no table
-    out[k] = Put(out[k], constants[i].name, std::strlen(constants[i].name));
-    out[k] = Put(out[k], " = ", 3);
-    out[k] = Put(out[k], constants[i].value, std::strlen(constants[i].value));
-    out[k] = Put(out[k], ", ", 2);
+    for (int k = 0; k < 3; ++k) {
+      if (std::strcmp(constants[i].kind, kKinds[k]) == 0) AppendEntry(chunks[k], constants[i]);
+    }
   }
   // The comma behind the last entry becomes the closing brace: "..., LAST = 242} ".
-  for (int k = 0; k < 3; ++k) {
-    if (sizes[k] == kHead)
-      Put(out[k], "} ", 2);  // a kind with no entries still gives a valid table
+  for (std::string& chunk : chunks) {
+    if (chunk.back() == '{')
+      chunk += "} ";  // a kind with no entries still gives a valid table
     else
-      chunks[k][sizes[k] - 2] = '}';
+      chunk[chunk.size() - 2] = '}';
   }
   return chunks;
 }

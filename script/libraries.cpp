@@ -5,13 +5,10 @@
 #include "lauxlib.h"
 #include "lualib.h"
 #include "script/debug_output.h"
+#include "script/script_loader.h"
 
 namespace qz {
 namespace {
-
-constexpr char kBinaryRefused[] = "precompiled chunks are not loaded";
-
-bool StartsBinary(const char* bytes, size_t size) { return size > 0 && bytes[0] == LUA_SIGNATURE[0]; }
 
 // print, as Lua's, but its line goes to the debug output.
 int Print(lua_State* L) {
@@ -43,7 +40,7 @@ int LoadResult(lua_State* L, int status) {
 
 int Refused(lua_State* L) {
   lua_pushnil(L);
-  lua_pushstring(L, kBinaryRefused);
+  lua_pushstring(L, kPrecompiledRefused);
   return 2;
 }
 
@@ -51,7 +48,7 @@ int LoadString(lua_State* L) {
   size_t size = 0;
   const char* text = luaL_checklstring(L, 1, &size);
   const char* chunkname = luaL_optstring(L, 2, text);
-  if (StartsBinary(text, size)) return Refused(L);
+  if (IsPrecompiled(text, size)) return Refused(L);
   return LoadResult(L, luaL_loadbuffer(L, text, size, chunkname));
 }
 
@@ -74,7 +71,7 @@ const char* ReadPiece(lua_State* L, void* data, size_t* size) {
   const char* piece = lua_tolstring(L, 3, size);
   if (reader->first && *size > 0) {
     reader->first = false;
-    if (StartsBinary(piece, *size)) {
+    if (IsPrecompiled(piece, *size)) {
       reader->binary = true;
       *size = 0;
       return nullptr;  // ends the chunk here; its function is dropped below

@@ -74,6 +74,10 @@ int OpenLibraries(lua_State* L) {
 
 }  // namespace
 
+const char kPrecompiledRefused[] = "precompiled chunks are not loaded";
+
+bool IsPrecompiled(const char* bytes, std::size_t size) { return size > 0 && bytes[0] == LUA_SIGNATURE[0]; }
+
 bool ReadLibraryLine(const std::string& line, std::vector<std::string>* names) {
   const size_t prefix = sizeof kLibraryLine - 1;
   if (line.compare(0, prefix, kLibraryLine) != 0) return false;
@@ -112,8 +116,8 @@ int LoadScript(lua_State* L, const std::string& path) {
       return LUA_ERRSYNTAX;
     }
   }
-  if (!chunkStart.empty() && chunkStart[0] == LUA_SIGNATURE[0]) {
-    lua_pushfstring(L, "%s: precompiled chunks are not loaded", path.c_str());
+  if (IsPrecompiled(chunkStart.data(), chunkStart.size())) {
+    lua_pushfstring(L, "%s: %s", path.c_str(), kPrecompiledRefused);
     return LUA_ERRSYNTAX;
   }
   if (int status = lua_cpcall(L, OpenLibraries, &libraries)) return status;

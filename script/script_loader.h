@@ -5,6 +5,7 @@
 // verify them, so a crafted one could crash the host.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,10 @@ int LoadScript(lua_State* L, const std::string& path);
 // The names on a `#!qzlua` line, in order ("#!qzlua base string" gives base
 // and string); false for a line that is not one.
 bool ReadLibraryLine(const std::string& line, std::vector<std::string>* names);
+
+// A precompiled chunk starts with Lua's binary signature (ESC); none is loaded, by the
+// loader or by the base library's load and loadstring, and this is the reason given.
+bool IsPrecompiled(const char* bytes, std::size_t size);
+extern const char kPrecompiledRefused[];  // "precompiled chunks are not loaded"
 
 }  // namespace qz

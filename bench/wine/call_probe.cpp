@@ -5,11 +5,12 @@
 
 #include "bench/per_call.h"
 #include "bench/wine/probe.h"
-#include "lauxlib.h"
 #include "plugin/script_list.h"
 #include "script/binding.h"
 #include "script/clipboard.h"
 #include "script/constants.h"
+#include "script/script_loader.h"
+#include "script/script_memory.h"
 
 namespace probe {
 namespace {
@@ -53,13 +54,14 @@ void MeasureSetUp(const std::string& folder) {
     long long listed = Clock();
     qz::ScriptList list = qz::ListScripts(folder);
     long long t0 = Clock();
-    lua_State* L = luaL_newstate();
+    qz::ScriptMemory memory;
+    lua_State* L = memory.NewState();  // the script's own capped heap, as the runner makes it
     long long t1 = Clock();
     qz::InstallConstantTables(L);
     long long t2 = Clock();
     qz::InstallScriptFunctions(L);
     long long t3 = Clock();
-    int loaded = luaL_loadfile(L, script.c_str());
+    int loaded = qz::LoadScript(L, script);
     long long t4 = Clock();
     int ran = loaded == 0 ? lua_pcall(L, 0, 0, 0) : loaded;
     long long t5 = Clock();

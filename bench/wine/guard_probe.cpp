@@ -3,6 +3,7 @@
 // seam, which switches the floating-point state, against the bare SendMessageA. Each pair
 // takes turns, the one that goes first changing each repetition.
 #include <cstdio>
+#include <optional>
 
 #include "bench/wine/probe.h"
 #include "host/context.h"
@@ -25,11 +26,11 @@ double TightLoopMs(bool guarded) {
   luaL_loadbuffer(L, kTightLoop, sizeof kTightLoop - 1, "loop");
   double ms;
   {
-    qz::RunawayGuard* guard = guarded ? new qz::RunawayGuard(L) : nullptr;
+    std::optional<qz::RunawayGuard> guard;
+    if (guarded) guard.emplace(L);
     long long start = Clock();
     lua_pcall(L, 0, 0, 0);
     ms = Microseconds(start, Clock()) / 1000;
-    delete guard;
   }
   lua_close(L);
   return ms;

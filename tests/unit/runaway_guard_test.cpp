@@ -44,7 +44,6 @@ int RunAsCoroutine(lua_State* L) {
 class RunawayGuardTest : public ::testing::Test {
  protected:
   RunawayGuardTest() {
-    hostContext.hwndMain = host->main;
     host->tickStep = 1000;
     InstallScriptFunctions(lua);
     RegisterFunction(lua, "protect", Protect);
