@@ -77,7 +77,10 @@ void* HeapReAlloc(Heap, void* block, std::size_t size) {
 }
 
 bool HeapFree(Heap, void* block) {
-  if (!fake::host().countHeapBlocks) return std::free(block), true;
+  if (!fake::host().countHeapBlocks) {
+    std::free(block);
+    return true;
+  }
   if (!block) return false;
   Uncount(HeaderOf(block));
   std::free(HeaderOf(block));

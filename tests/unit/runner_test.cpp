@@ -197,7 +197,10 @@ TEST_F(ScriptRunnerTest, TheStopOutlivesEveryProtectionOfLuasOwnLibrary) {
   };
   host->tickStep = 1000;
   int questions = 0;
-  host->onMessageBox = [&](const fake::ShownBox&) { return ++questions, sys::kIdYes; };
+  host->onMessageBox = [&](const fake::ShownBox&) {
+    ++questions;
+    return sys::kIdYes;
+  };
   for (const char* body : scripts) {
     SCOPED_TRACE(body);
     host->boxes.clear();
