@@ -92,6 +92,13 @@ int RunFileProtected(lua_State* L, FileRun* run) {
   return kMemoryError;
 }
 
+// The state is closed however the run ends, a report that throws included, so that
+// the script's finalizers run and its heap is given back empty.
+struct ClosedAtEnd {
+  lua_State* L;
+  ~ClosedAtEnd() { lua_close(L); }
+};
+
 std::string StoppedLine(const std::string& path, int line) {
   return path + (line > 0 ? ":" + std::to_string(line) : "") +
          ": stopped by the user (the script was still running)";
@@ -131,13 +138,13 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   RunSetup setup{messageHandler, &traceback};
   lua_cpcall(L, InstallGlobals, &setup);
   RunawayGuard guard(L);  // kept until the state is closed: closing may run the script's code
+  ClosedAtEnd closed{L};
   FileRun run{&path, kRunOk, ""};
   int code = RunFileProtected(L, &run);
   if (guard.Stopped())  // a script the user stopped gets no box, only its line
     WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
   else if (code != kRunOk)
     ReportFailure(code, path, run.message, traceback);  // only a run error has a stack
-  lua_close(L);
 }
 
 }  // namespace qz

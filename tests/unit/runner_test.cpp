@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "lauxlib.h"
@@ -209,6 +210,14 @@ TEST_F(ScriptRunnerTest, TheStopOutlivesEveryProtectionOfLuasOwnLibrary) {
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(host->boxes.size(), 1u);
   }
+}
+
+// RunPlugin catches what escapes; the state must be closed on the way all the same.
+TEST_F(ScriptRunnerTest, AnErrorBoxThatThrowsStillClosesTheState) {
+  host->onMessageBox = [](const fake::ShownBox&) -> int { throw std::bad_alloc(); };
+  EXPECT_THROW(ScriptRunner(Script("runtime.lua", "error('stop')")), std::bad_alloc);
+  EXPECT_TRUE(host->heaps.empty());
+  EXPECT_EQ(host->lastDestroyedHeap.blocksLeftAtDestroy, 0u);
 }
 
 TEST_F(ScriptRunnerTest, AScriptPastTheMemoryCapEndsInTheMemoryBoxAndGivesItAllBack) {
