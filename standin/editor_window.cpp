@@ -6,6 +6,7 @@
 #include "host/edit_range.h"
 #include "host/messages.h"
 #include "standin/clipboard.h"
+#include "standin/editor_messages.h"
 #include "standin/window_class.h"
 
 namespace qzhost {
@@ -59,6 +60,16 @@ LRESULT OnReplaceText(HWND window, Editor* e, WPARAM wParam, LPARAM lParam) {
   return done;
 }
 
+// The messages that the text model answers alone; false for any other.
+bool OnTextMessage(HWND window, Editor* e, UINT message, WPARAM wParam, LPARAM lParam,
+                   LRESULT* result) {
+  std::intptr_t answer = 0;
+  if (!AnswerTextMessage(*e->buffer, message, wParam, lParam, &answer)) return false;
+  Changed(window);
+  *result = answer;
+  return true;
+}
+
 LRESULT OnExecuteCommand(HWND window, Editor* e, WPARAM command) {
   bool done = true;
   switch (command) {
@@ -101,6 +112,8 @@ unsigned CommandForControlKey(WPARAM key) {
     case 'V': return kPaste;
     case 'C': return kCopy;
     case 'A': return kSelectAll;
+    case 'Z': return kUndo;
+    case 'Y': return kRedo;
     default: return 0;
   }
 }
@@ -196,6 +209,8 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINT: OnPaint(window, e); return 0;
     case WM_NCDESTROY: OnNcDestroy(window, e); return 0;
   }
+  LRESULT answer = 0;
+  if (OnTextMessage(window, e, message, wParam, lParam, &answer)) return answer;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 

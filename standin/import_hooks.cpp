@@ -7,6 +7,7 @@
 #include "host/edit_range.h"
 #include "host/messages.h"
 #include "standin/documents.h"
+#include "standin/editor_messages.h"
 #include "standin/float_check.h"
 #include "standin/host_commands.h"
 #include "standin/import_table.h"
@@ -67,6 +68,7 @@ std::string MessageName(HWND window, UINT message) {
       case qz::REPLACETEXT: return "REPLACETEXT";
       case qz::EXECUTECMD: return "EXECUTECMD";
     }
+    if (const char* name = TextMessageName(message)) return name;
   }
   if (const char* name = HostCommandName(message)) return name;
   return Dec(static_cast<long>(message));
@@ -84,7 +86,7 @@ LRESULT WINAPI HookSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   if (HostWindowName(window).empty()) return result;  // the plug-in's own windows
   if (arrived) HostSendArrived(arrived, MessageName(window, message));
   std::string line = "send " + WindowName(window) + " " + MessageName(window, message) + " ";
-  if (editor && message == qz::GETSEL) {
+  if (editor && (message == qz::GETSEL || message == qz::SETSEL)) {
     line += Hex(wParam) + " " + RangeText(reinterpret_cast<qz::EditRange*>(lParam));
   } else if (editor && message == qz::GETLINE) {
     // Only what the editor wrote is read: the plug-in's buffer may be smaller than ours.

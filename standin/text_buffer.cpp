@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "host/messages.h"
 
@@ -38,7 +39,8 @@ const char* CommandName(unsigned command) {
       {kLineDelete, "LINEDELETE"}, {kHome, "HOME"}, {kDocumentStart, "DOCUMENTSTART"},
       {kDocumentEnd, "DOCUMENTEND"}, {kDeleteBack, "DELETEBACK"}, {kDelete, "DELETE"},
       {kCut, "CUT"}, {kCopy, "COPY"}, {kCharRight, "CHARRIGHT"}, {kCharLeft, "CHARLEFT"},
-      {kNewLine, "NEWLINE"},
+      {kNewLine, "NEWLINE"}, {kUndo, "UNDO"}, {kRedo, "REDO"}, {kBeginUndo, "BEGINUNDO"},
+      {kEndUndo, "ENDUNDO"},
   };
   for (const auto& row : names)
     if (row.number == command) return row.name;
@@ -48,6 +50,7 @@ const char* CommandName(unsigned command) {
 void TextBuffer::SetText(const std::string& text) {
   lines_ = SplitLines(text);
   caret_ = anchor_ = Position{};
+  history_.Clear();
 }
 
 std::string TextBuffer::Text() const {
@@ -93,6 +96,13 @@ int TextBuffer::CopyLine(int line, char* buffer, std::size_t size, LongLine long
 }
 
 bool TextBuffer::Replace(Position start, Position end, const std::string& text) {
+  BeginUndo();
+  bool replaced = ReplaceInStep(start, end, text);
+  EndUndo();
+  return replaced;
+}
+
+bool TextBuffer::ReplaceInStep(Position start, Position end, const std::string& text) {
   if (Before(end, start)) std::swap(start, end);
   if (start.line >= LineCount()) return false;  // nothing there to replace
   if (end.line >= LineCount()) end = {LineCount() - 1, INT_MAX};  // past the last line: its end
@@ -105,9 +115,47 @@ bool TextBuffer::Replace(Position start, Position end, const std::string& text) 
   Position after{start.line + static_cast<int>(pieces.size()) - 1,
                  static_cast<int>(pieces.back().size())};
   pieces.back() += tail;
-  lines_.erase(lines_.begin() + start.line, lines_.begin() + end.line + 1);
-  lines_.insert(lines_.begin() + start.line, pieces.begin(), pieces.end());
+  Splice(start.line, end.line - start.line + 1, std::move(pieces));
   caret_ = anchor_ = after;
+  return true;
+}
+
+void TextBuffer::Splice(int first, int count, std::vector<std::string> with) {
+  LineChange change{first, {lines_.begin() + first, lines_.begin() + first + count}, std::move(with)};
+  Apply(change, true);
+  history_.Record(std::move(change));
+}
+
+void TextBuffer::Apply(const LineChange& change, bool forward) {
+  const std::vector<std::string>& gone = forward ? change.removed : change.inserted;
+  const std::vector<std::string>& come = forward ? change.inserted : change.removed;
+  auto at = lines_.begin() + change.line;
+  lines_.erase(at, at + static_cast<long>(gone.size()));
+  lines_.insert(lines_.begin() + change.line, come.begin(), come.end());
+}
+
+void TextBuffer::BeginUndo() { history_.Begin(Marks()); }
+
+void TextBuffer::EndUndo() { history_.End(Marks()); }
+
+bool TextBuffer::Undo() {
+  history_.EndAll(Marks());
+  const UndoStep* step = history_.Undo();
+  if (!step) return false;
+  for (auto change = step->changes.rbegin(); change != step->changes.rend(); ++change)
+    Apply(*change, false);
+  caret_ = step->before.caret;
+  anchor_ = step->before.anchor;
+  return true;
+}
+
+bool TextBuffer::Redo() {
+  history_.EndAll(Marks());
+  const UndoStep* step = history_.Redo();
+  if (!step) return false;
+  for (const LineChange& change : step->changes) Apply(change, true);
+  caret_ = step->after.caret;
+  anchor_ = step->after.anchor;
   return true;
 }
 
@@ -132,8 +180,8 @@ void TextBuffer::MapSelection(int (*map)(int)) {
 }
 
 void TextBuffer::DeleteLine() {
-  if (LineCount() == 1) lines_[0].clear();
-  else lines_.erase(lines_.begin() + caret_.line);
+  if (LineCount() == 1) Splice(0, 1, {""});
+  else Splice(caret_.line, 1, {});
   SetCaret({caret_.line, 0});
 }
 
@@ -154,6 +202,19 @@ void TextBuffer::DeleteChar(bool back) {
 }
 
 bool TextBuffer::Execute(unsigned command) {
+  switch (command) {  // the history's own commands are no step
+    case kUndo: return Undo();
+    case kRedo: return Redo();
+    case kBeginUndo: BeginUndo(); return true;
+    case kEndUndo: EndUndo(); return true;
+  }
+  BeginUndo();
+  bool done = ExecuteInStep(command);
+  EndUndo();
+  return done;
+}
+
+bool TextBuffer::ExecuteInStep(unsigned command) {
   Position c = caret_;
   int last = LineCount() - 1;
   switch (command) {
@@ -196,6 +257,17 @@ int TextBuffer::ReplaceRange(const qz::EditRange* range, const char* text) {
   if (!range) return 0;
   return Replace({range->startLine, range->startColumn}, {range->endLine, range->endColumn},
                  text ? text : "");
+}
+
+int TextBuffer::SetSel(const qz::EditRange* range) {
+  if (!range) return 0;
+  SetSelection({range->startLine, range->startColumn}, {range->endLine, range->endColumn});
+  return 1;
+}
+
+int TextBuffer::GetLineLength(int line) const {
+  if (line < 0 || line >= LineCount()) return -1;
+  return static_cast<int>(lines_[line].size());
 }
 
 }  // namespace qzhost

@@ -1,6 +1,7 @@
-// The text of one document: lines, a caret and the other end of the selection, and the
-// editor control's answers to GETSEL, GETLINE and REPLACETEXT. Pure, so that the stand-in's
-// editor window only maps messages onto it, and the native tests' fake editors are the same model.
+// The text of one document: lines, a caret and the other end of the selection, its undo
+// history, and the editor control's answers to GETSEL, SETSEL, GETLINE and REPLACETEXT. Pure,
+// so that the stand-in's editor window only maps messages onto it, and the native tests' fake
+// editors are the same model.
 #pragma once
 
 #include <cstddef>
@@ -8,18 +9,17 @@
 #include <vector>
 
 #include "host/edit_range.h"
+#include "standin/position.h"
+#include "standin/undo_history.h"
 
 namespace qzhost {
-
-struct Position {
-  int line = 0;
-  int column = 0;
-};
 
 // The editor commands the stand-in carries out (their numbers are the host's).
 enum Command : unsigned {
   kUpperCaseSelection = 125,
+  kUndo = 129,
   kSelectAll = 137,
+  kRedo = 139,
   kPaste = 140,
   kLowerCaseSelection = 147,
   kLineUp = 149,
@@ -37,6 +37,8 @@ enum Command : unsigned {
   kCharRight = 201,
   kCharLeft = 203,
   kNewLine = 212,
+  kBeginUndo = 225,  // the edits up to the matching kEndUndo are one step; they nest
+  kEndUndo = 226,
 };
 const char* CommandName(unsigned command);  // nullptr for a command the stand-in lacks
 
@@ -55,7 +57,7 @@ class TextBuffer {
  public:
   TextBuffer() : lines_(1) {}
 
-  void SetText(const std::string& text);  // splits at CR LF, LF or CR
+  void SetText(const std::string& text);  // splits at CR LF, LF or CR; forgets the history
   std::string Text() const;               // lines joined with CR LF
   int LineCount() const { return static_cast<int>(lines_.size()); }
   const std::string& Line(int line) const { return lines_[line]; }
@@ -74,8 +76,19 @@ class TextBuffer {
   void InsertAtCaret(const std::string& text);  // over the selection, if any
   std::string SelectedText() const;
 
-  // Runs one of the commands above that needs no clipboard; false for any other.
+  // Runs one of the commands above that needs no clipboard; false for any other. A command
+  // that changes the text is one undo step.
   bool Execute(unsigned command);
+
+  // Every edit is one step, unless it falls between BeginUndo and EndUndo. Undo and Redo
+  // give false when there is nothing to take back or make again; an undo inside a group
+  // closes the group first.
+  void BeginUndo();
+  void EndUndo();
+  bool Undo();
+  bool Redo();
+  bool CanUndo() const { return history_.CanUndo(); }
+  bool CanRedo() const { return history_.CanRedo(); }
 
   // The editor control's messages; a null address gives 0 (-1 for GETLINE) and changes nothing.
   // GETSEL: the caret as start, the anchor as end; 1.
@@ -84,18 +97,29 @@ class TextBuffer {
   int GetLine(int line, char* buffer, LongLine longLine = LongLine::kCut) const;
   // REPLACETEXT: as Replace, a null text as the empty one; 1 when replaced, else 0.
   int ReplaceRange(const qz::EditRange* range, const char* text);
+  // SETSEL: the caret at the range's start, the anchor at its end, both kept inside the text; 1.
+  int SetSel(const qz::EditRange* range);
+  // GETLINELENGTH: the whole line's length, or -1 when there is no such line.
+  int GetLineLength(int line) const;
 
  private:
+  bool ReplaceInStep(Position start, Position end, const std::string& text);
+  bool ExecuteInStep(unsigned command);
   Position Clamp(Position p) const;
   Position SelectionStart() const;
   Position SelectionEnd() const;
   void MapSelection(int (*map)(int));
   void DeleteLine();
   void DeleteChar(bool back);
+  // Lines [first, first + count) become `with`: the one change of the lines, recorded.
+  void Splice(int first, int count, std::vector<std::string> with);
+  void Apply(const LineChange& change, bool forward);
+  Selection Marks() const { return {caret_, anchor_}; }
 
   std::vector<std::string> lines_;
   Position caret_;
   Position anchor_;
+  UndoHistory history_;
 };
 
 }  // namespace qzhost

@@ -7,6 +7,7 @@
 #include "host/context.h"
 #include "host/edit_range.h"
 #include "host/messages.h"
+#include "standin/editor_messages.h"
 
 namespace fake {
 namespace {
@@ -47,7 +48,9 @@ LResult EditorProc(Editor& e, unsigned message, WParam wParam, LParam lParam) {
       e.commands.emplace_back(wParam, lParam);
       return e.commandResult.value_or(RunCommand(e, wParam));
   }
-  return 0;
+  std::intptr_t answer = 0;
+  qzhost::AnswerTextMessage(e.buffer, message, wParam, lParam, &answer);
+  return answer;
 }
 
 }  // namespace

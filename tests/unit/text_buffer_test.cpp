@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/messages.h"
+#include "standin/editor_messages.h"
 
 namespace qzhost {
 namespace {
@@ -213,6 +214,163 @@ TEST(TextBuffer, CommandsItDoesNotKnowChangeNothing) {
   }
   EXPECT_STREQ(CommandName(kSelectAll), "SELECTALL");
   EXPECT_EQ(CommandName(126), nullptr);
+}
+
+std::string Marks(const TextBuffer& b) {
+  return std::to_string(b.caret().line) + ":" + std::to_string(b.caret().column) + "-" +
+         std::to_string(b.anchor().line) + ":" + std::to_string(b.anchor().column);
+}
+
+// Edits as a script or a user makes them, each a step of its own unless grouped.
+struct Edit {
+  const char* name;
+  void (*make)(TextBuffer&);
+};
+const Edit kEdits[] = {
+    {"type", [](TextBuffer& b) { b.InsertAtCaret("x"); }},
+    {"replace over lines", [](TextBuffer& b) {
+       qz::EditRange range{0, 1, 2, 1, 0};
+       b.ReplaceRange(&range, "A\r\nB");
+     }},
+    {"delete the line", [](TextBuffer& b) { b.Execute(kLineDelete); }},
+    {"new line", [](TextBuffer& b) { b.Execute(kNewLine); }},
+    {"upper case", [](TextBuffer& b) { b.Execute(kUpperCaseSelection); }},
+    {"delete back", [](TextBuffer& b) { b.Execute(kDeleteBack); }},
+};
+
+TEST(TextBufferUndo, EachEditIsOneStepAndUndoRedoWalkTheHistory) {
+  for (const Edit& edit : kEdits) {
+    SCOPED_TRACE(edit.name);
+    TextBuffer b;
+    b.SetText("one\r\ntwo\r\nthree");
+    b.SetSelection({1, 3}, {1, 0});
+    std::string before = b.Text(), marksBefore = Marks(b);
+    edit.make(b);
+    std::string after = b.Text(), marksAfter = Marks(b);
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(b.CanUndo());
+    EXPECT_FALSE(b.CanRedo());
+    EXPECT_TRUE(b.Undo());
+    EXPECT_EQ(b.Text(), before);
+    EXPECT_EQ(Marks(b), marksBefore);
+    EXPECT_FALSE(b.Undo());
+    EXPECT_TRUE(b.Redo());
+    EXPECT_EQ(b.Text(), after);
+    EXPECT_EQ(Marks(b), marksAfter);
+    EXPECT_FALSE(b.Redo());
+  }
+}
+
+TEST(TextBufferUndo, BeginAndEndUndoNestAndMakeOneStep) {
+  TextBuffer b;
+  b.SetText("a\r\nb\r\nc");
+  b.InsertAtCaret("0");  // a step before the group
+  b.Execute(kBeginUndo);
+  for (const Edit& edit : kEdits) {
+    b.Execute(kBeginUndo);
+    edit.make(b);
+    b.Execute(kEndUndo);
+  }
+  b.Execute(kLineDown);  // a caret move is part of the group, no step of its own
+  b.Execute(kEndUndo);
+  b.Execute(kEndUndo);   // one too many: nothing
+  std::string grouped = b.Text();
+  EXPECT_TRUE(b.Undo());
+  EXPECT_EQ(b.Text(), "0a\r\nb\r\nc");
+  EXPECT_EQ(Marks(b), "0:1-0:1");
+  EXPECT_TRUE(b.Redo());
+  EXPECT_EQ(b.Text(), grouped);
+  EXPECT_TRUE(b.Undo());
+  EXPECT_TRUE(b.Undo());
+  EXPECT_EQ(b.Text(), "a\r\nb\r\nc");
+  EXPECT_FALSE(b.Undo());
+}
+
+TEST(TextBufferUndo, AnEditAfterAnUndoDropsTheRedoAndAnUndoClosesAnOpenGroup) {
+  TextBuffer b;
+  b.InsertAtCaret("a");
+  b.InsertAtCaret("b");
+  b.Undo();
+  b.InsertAtCaret("c");
+  EXPECT_FALSE(b.CanRedo());
+  EXPECT_EQ(b.Text(), "ac");
+
+  b.Execute(kBeginUndo);  // never ended, as by a script's own BEGINUNDO
+  b.InsertAtCaret("d");
+  b.InsertAtCaret("e");
+  EXPECT_TRUE(b.Execute(kUndo));
+  EXPECT_EQ(b.Text(), "ac");
+  b.InsertAtCaret("f");  // a step of its own again
+  b.Undo();
+  EXPECT_EQ(b.Text(), "ac");
+}
+
+TEST(TextBufferUndo, CaretMovesAreNoStepsAndLoadingForgetsTheHistory) {
+  TextBuffer b;
+  b.SetText("ab\r\ncd");
+  for (unsigned move : {kLineDown, kLineEnd, kCharLeft, kDocumentStart, kSelectAll}) b.Execute(move);
+  EXPECT_FALSE(b.CanUndo());
+  b.InsertAtCaret("x");
+  b.SetText("new");
+  EXPECT_FALSE(b.CanUndo());
+  EXPECT_FALSE(b.Undo());
+  EXPECT_EQ(b.Text(), "new");
+}
+
+TEST(TextBufferUndo, KeepsTheLatestStepsUpToItsLimit) {
+  TextBuffer b;
+  for (std::size_t i = 0; i < kUndoLimit + 20; ++i) b.InsertAtCaret("x");
+  std::size_t undone = 0;
+  while (b.Undo()) ++undone;
+  EXPECT_EQ(undone, kUndoLimit);
+  EXPECT_EQ(b.Text(), std::string(20, 'x'));
+}
+
+TEST(TextBufferMessages, TheModelAnswersTheEditorsOwnMessages) {
+  TextBuffer b;
+  b.SetText("one\r\nthree");
+  qz::EditRange range{1, 9, 0, 1, 0};
+  const struct {
+    unsigned message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+    std::intptr_t result;
+    const char* textAfter;
+    const char* marksAfter;
+  } cases[] = {
+      {qz::GETLINECOUNT, 0, 0, 2, "one\r\nthree", "0:0-0:0"},
+      {qz::GETLINELENGTH, 1, 0, 5, "one\r\nthree", "0:0-0:0"},
+      {qz::GETLINELENGTH, 2, 0, -1, "one\r\nthree", "0:0-0:0"},
+      {qz::GETLINELENGTH, ~std::uintptr_t{0}, 0, -1, "one\r\nthree", "0:0-0:0"},
+      {qz::SETSEL, 1, reinterpret_cast<std::intptr_t>(&range), 1, "one\r\nthree", "1:5-0:1"},
+      {qz::SETSEL, 1, 0, 0, "one\r\nthree", "1:5-0:1"},
+      {kMsgCanUndo, 0, 0, 0, "one\r\nthree", "1:5-0:1"},
+      {qz::EXECUTECMD, kDeleteBack, 0, 0, "o", "0:1-0:1"},  // the selection goes
+      {kMsgCanUndo, 0, 0, 1, "o", "0:1-0:1"},
+      {kMsgCanRedo, 0, 0, 0, "o", "0:1-0:1"},
+      {kMsgUndo, 0, 0, 1, "one\r\nthree", "1:5-0:1"},
+      {kMsgCanRedo, 0, 0, 1, "one\r\nthree", "1:5-0:1"},
+      {kMsgUndo, 0, 0, 0, "one\r\nthree", "1:5-0:1"},
+      {kMsgRedo, 0, 0, 1, "o", "0:1-0:1"},
+      {kMsgRedo, 0, 0, 0, "o", "0:1-0:1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.message) + " " + std::to_string(c.wParam));
+    std::intptr_t result = -99;
+    if (c.message == qz::EXECUTECMD) {
+      b.Execute(static_cast<unsigned>(c.wParam));
+      result = 0;
+    } else {
+      EXPECT_TRUE(AnswerTextMessage(b, c.message, c.wParam, c.lParam, &result));
+      EXPECT_NE(TextMessageName(c.message), nullptr);
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(b.Text(), c.textAfter);
+    EXPECT_EQ(Marks(b), c.marksAfter);
+  }
+  std::intptr_t untouched = -99;
+  EXPECT_FALSE(AnswerTextMessage(b, qz::GETSEL, 0, 0, &untouched));
+  EXPECT_EQ(untouched, -99);
 }
 
 }  // namespace
