@@ -1,6 +1,9 @@
 #include "host/editor.h"
 
+#include <algorithm>
 #include <cstring>
+#include <cstdint>
+#include <utility>
 
 #include "host/context.h"
 #include "host/edit_range.h"
@@ -13,6 +16,17 @@ namespace {
 // bytes we read lies room for a line of up to 1 MiB and its zero, so that such a copy
 // overwrites nothing of ours. Static, as no stack of the host's thread should hold a MiB.
 char lineBlock[kLineBufferSize + kLineGuardSize];
+
+// An end of a range, wide enough that no bound overflows.
+struct Place {
+  std::int64_t line, column;
+};
+
+bool Before(Place a, Place b) { return a.line < b.line || (a.line == b.line && a.column < b.column); }
+
+std::size_t ColumnIn(std::string_view line, std::int64_t column) {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(column, 0, static_cast<std::int64_t>(line.size())));
+}
 
 }  // namespace
 
@@ -42,11 +56,57 @@ std::string_view EditorGetLine(std::int32_t line) {
 }
 
 std::int32_t EditorReplaceLine(std::int32_t line, const char* text) {
-  EditRange range{line, 0, line, kLineEndColumn, 0};
-  sys::LResult result = sys::SendMessage(GetActiveEditor(), REPLACETEXT,
-                                         reinterpret_cast<sys::WParam>(&range),
-                                         reinterpret_cast<sys::LParam>(text));
-  return static_cast<std::int32_t>(result);
+  return EditorReplaceText(EditRange{line, 0, line, kLineEndColumn, 0}, text);
 }
+
+std::optional<EditRange> EditorGetSelection() {
+  sys::Window editor = GetActiveEditor();
+  if (!editor) return std::nullopt;  // no active document?
+  EditRange range;
+  sys::SendMessage(editor, GETSEL, 0, reinterpret_cast<sys::LParam>(&range));
+  return range;
+}
+
+void EditorSetSelection(const EditRange& range) {
+  EditRange sent = range;  // the editor may write to it, the caller's stays as it was
+  sys::SendMessage(GetActiveEditor(), SETSEL, 1, reinterpret_cast<sys::LParam>(&sent));
+}
+
+std::int32_t EditorGetLineCount() { return EditorSend(GETLINECOUNT, 0, 0); }
+
+std::string EditorGetText(const EditRange& range) {
+  Place from{range.startLine, range.startColumn}, to{range.endLine, range.endColumn};
+  if (Before(to, from)) std::swap(from, to);
+  std::int64_t last = std::int64_t{EditorGetLineCount()} - 1;
+  if (from.line < 0) from = Place{0, 0};                  // before the first line: from its start
+  if (to.line > last) to = Place{last, INT64_MAX};        // past the last line: to its end
+  std::string text;
+  for (std::int64_t line = from.line; line <= to.line; ++line) {
+    if (line > from.line) text += "\r\n";
+    // Appended at once: the next read reuses the line block.
+    std::string_view whole = EditorGetLine(static_cast<std::int32_t>(line));
+    std::size_t start = line == from.line ? ColumnIn(whole, from.column) : 0;
+    std::size_t end = line == to.line ? ColumnIn(whole, to.column) : whole.size();
+    if (end > start) text.append(whole.data() + start, end - start);
+  }
+  return text;
+}
+
+std::int32_t EditorReplaceText(const EditRange& range, const char* text) {
+  EditRange sent = range;
+  return EditorSend(REPLACETEXT, reinterpret_cast<sys::WParam>(&sent), reinterpret_cast<sys::LParam>(text));
+}
+
+std::int32_t EditorSend(unsigned message, sys::WParam wParam, sys::LParam lParam) {
+  return static_cast<std::int32_t>(sys::SendMessage(GetActiveEditor(), message, wParam, lParam));
+}
+
+sys::Window EditorBeginUndo() {
+  sys::Window editor = GetActiveEditor();
+  sys::SendMessage(editor, EXECUTECMD, BEGINUNDO, 0);
+  return editor;
+}
+
+void EditorEndUndo(sys::Window editor) { sys::SendMessage(editor, EXECUTECMD, ENDUNDO, 0); }
 
 }  // namespace qz

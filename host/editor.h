@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "host/edit_range.h"
 #include "platform/system.h"
 
 namespace qz {
@@ -22,5 +25,21 @@ Caret EditorGetSel();
 // there. It lies in the one line block and is valid until the next EditorGetLine.
 std::string_view EditorGetLine(std::int32_t line);
 std::int32_t EditorReplaceLine(std::int32_t line, const char* text);
+
+// The editor library's access. Each looks up the active editor right before its message.
+std::optional<EditRange> EditorGetSelection();  // as GETSEL fills it; none without a document
+void EditorSetSelection(const EditRange& range);  // SETSEL; the caret goes to the start
+std::int32_t EditorGetLineCount();
+// The text from one end of the range to the other, in either order, its lines joined with
+// CR LF; the ends are kept inside the text. GETLINECOUNT first, then one GETLINE per line,
+// so a long line gives what EditorGetLine gives.
+std::string EditorGetText(const EditRange& range);
+std::int32_t EditorReplaceText(const EditRange& range, const char* text);
+std::int32_t EditorSend(unsigned message, sys::WParam wParam, sys::LParam lParam);
+
+// BEGINUNDO to the active editor; gives that editor, so that its ENDUNDO goes to the same one
+// whichever document is active by then.
+sys::Window EditorBeginUndo();
+void EditorEndUndo(sys::Window editor);
 
 }  // namespace qz

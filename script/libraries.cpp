@@ -5,6 +5,7 @@
 #include "lauxlib.h"
 #include "lualib.h"
 #include "script/debug_output.h"
+#include "script/qz_library.h"
 #include "script/script_loader.h"
 
 namespace qz {
@@ -117,6 +118,7 @@ const Library kLibraries[] = {
     {"string", luaopen_string},
     {"table", luaopen_table},
     {"math", luaopen_math},
+    {"qz", OpenQzLibrary},  // the editor
 };
 
 const Library* FindLibrary(const std::string& name) {

@@ -1,6 +1,6 @@
-// Lua's own libraries that a script may ask for on its first line: base (with
-// coroutine), string, table and math. Computation only: nothing here reaches
-// files, processes or the host another way.
+// The libraries that a script may ask for on its first line: Lua's own base (with
+// coroutine), string, table and math, for computation only, and qz, the editor
+// library. Nothing here reaches files or processes, nor the host but through its editor.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@
 namespace qz {
 
 bool IsScriptLibrary(const std::string& name);
-std::string ScriptLibraryNames();  // "base string table math"
+std::string ScriptLibraryNames();  // "base string table math qz"
 
 // Opens each named library; every name must be one. Raises a Lua error when
 // memory runs out, so it runs inside a protected call.

@@ -62,12 +62,12 @@ TEST(ScriptLibraries, EachNameOpensItsLibraryAndNoOther) {
   }
 }
 
-TEST(ScriptLibraries, KnowsExactlyTheFourNames) {
-  for (const char* name : {"base", "string", "table", "math"}) EXPECT_TRUE(IsScriptLibrary(name)) << name;
-  for (const char* name : {"io", "os", "package", "debug", "coroutine", "Base", "", "base "}) {
+TEST(ScriptLibraries, KnowsExactlyTheFiveNames) {
+  for (const char* name : {"base", "string", "table", "math", "qz"}) EXPECT_TRUE(IsScriptLibrary(name)) << name;
+  for (const char* name : {"io", "os", "package", "debug", "coroutine", "Base", "", "base ", "QZ"}) {
     EXPECT_FALSE(IsScriptLibrary(name)) << name;
   }
-  EXPECT_EQ(ScriptLibraryNames(), "base string table math");
+  EXPECT_EQ(ScriptLibraryNames(), "base string table math qz");
 }
 
 TEST(ScriptLibraries, PrintWritesOneDebugLineAfterTostring) {

@@ -1,0 +1,183 @@
+#include "script/qz_library.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/edit_range.h"
+#include "host/editor.h"
+#include "script/binding.h"
+#include "script/sendable_messages.h"
+
+namespace qz {
+namespace {
+
+constexpr std::int32_t kPastTheEnd = INT32_MAX;  // a line or column behind any text
+
+std::int32_t CheckInteger(lua_State* L, int index) { return NumberToInteger(luaL_checknumber(L, index)); }
+
+std::int32_t OptInteger(lua_State* L, int index, std::int32_t absent) {
+  return lua_isnoneornil(L, index) ? absent : CheckInteger(L, index);
+}
+
+// A text and nothing else: a number is refused, as a script that swapped the arguments
+// would otherwise write the number into the document.
+const char* CheckText(lua_State* L, int index) {
+  if (lua_type(L, index) != LUA_TSTRING) luaL_typerror(L, index, "string");
+  return lua_tostring(L, index);
+}
+
+EditRange CheckRange(lua_State* L, int first) {
+  return EditRange{CheckInteger(L, first), CheckInteger(L, first + 1), CheckInteger(L, first + 2),
+                   CheckInteger(L, first + 3), 0};
+}
+
+void PushString(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }
+
+// Copied out of the line block before Lua runs: an allocation may run a finalizer that reads another line.
+void PushLine(lua_State* L, std::int32_t line) { PushString(L, std::string(EditorGetLine(line))); }
+
+int qz_selection(lua_State* L) {
+  std::optional<EditRange> range = EditorGetSelection();
+  if (!range) {  // no active document
+    lua_pushnil(L);
+    return 1;
+  }
+  PushInteger(L, range->startLine);
+  PushInteger(L, range->startColumn);
+  PushInteger(L, range->endLine);
+  PushInteger(L, range->endColumn);
+  return 4;
+}
+
+int qz_select(lua_State* L) {
+  EditorSetSelection(CheckRange(L, 1));
+  return 0;
+}
+
+int qz_setcaret(lua_State* L) {
+  std::int32_t line = CheckInteger(L, 1), column = CheckInteger(L, 2);
+  EditorSetSelection(EditRange{line, column, line, column, 0});
+  return 0;
+}
+
+int qz_linecount(lua_State* L) {
+  PushInteger(L, EditorGetLineCount());
+  return 1;
+}
+
+int qz_line(lua_State* L) {
+  PushLine(L, CheckInteger(L, 1));
+  return 1;
+}
+
+// The iterator of lines: upvalues the next line and the last.
+int NextLine(lua_State* L) {
+  lua_Number next = lua_tonumber(L, lua_upvalueindex(1));
+  if (next > lua_tonumber(L, lua_upvalueindex(2))) return 0;
+  lua_pushnumber(L, next + 1);
+  lua_replace(L, lua_upvalueindex(1));
+  lua_pushnumber(L, next);
+  PushLine(L, static_cast<std::int32_t>(next));
+  return 2;
+}
+
+int qz_lines(lua_State* L) {
+  std::int32_t first = OptInteger(L, 1, 0);
+  std::int32_t until = OptInteger(L, 2, kPastTheEnd);
+  std::int32_t last = EditorGetLineCount() - 1;
+  lua_pushnumber(L, first < 0 ? 0 : first);
+  lua_pushnumber(L, until < last ? until : last);  // never past the text, however far asked
+  lua_pushcclosure(L, NextLine, 2);
+  return 1;
+}
+
+int qz_text(lua_State* L) {
+  EditRange whole{0, 0, kPastTheEnd, kPastTheEnd, 0};
+  PushString(L, EditorGetText(lua_isnoneornil(L, 1) ? whole : CheckRange(L, 1)));
+  return 1;
+}
+
+int qz_selected(lua_State* L) {
+  std::optional<EditRange> range = EditorGetSelection();
+  PushString(L, range ? EditorGetText(*range) : std::string());
+  return 1;
+}
+
+int qz_replace(lua_State* L) {
+  const char* with = CheckText(L, 1);
+  PushInteger(L, EditorReplaceText(CheckRange(L, 2), with));
+  return 1;
+}
+
+// REPLACETEXT over the selection, or over its empty start: the caret.
+int ReplaceAtSelection(lua_State* L, bool whole) {
+  const char* with = CheckText(L, 1);
+  std::optional<EditRange> range = EditorGetSelection();
+  if (!range) {  // no active document
+    PushInteger(L, 0);
+    return 1;
+  }
+  EditRange at{range->startLine, range->startColumn, range->startLine, range->startColumn, 0};
+  if (whole) at = EditRange{range->startLine, range->startColumn, range->endLine, range->endColumn, 0};
+  PushInteger(L, EditorReplaceText(at, with));
+  return 1;
+}
+
+int qz_replaceselection(lua_State* L) { return ReplaceAtSelection(L, true); }
+
+int qz_insert(lua_State* L) { return ReplaceAtSelection(L, false); }
+
+int qz_send(lua_State* L) {
+  std::int32_t message = CheckInteger(L, 1);
+  if (!IsSendableMessage(static_cast<std::uint32_t>(message)))
+    return luaL_argerror(L, 1, lua_pushfstring(L, "message %d is not one that qz.send sends", message));
+  std::int32_t wParam = OptInteger(L, 2, 0), lParam = OptInteger(L, 3, 0);
+  PushInteger(L, EditorSend(static_cast<std::uint32_t>(message), static_cast<std::uint32_t>(wParam), lParam));
+  return 1;
+}
+
+// ENDUNDO is the plug-in's own cleanup: sent when f returns, raises an error, or is
+// stopped by the user, as Lua (compiled as C++) unwinds through this frame either way.
+struct UndoGroup {
+  sys::Window editor;
+  ~UndoGroup() { EditorEndUndo(editor); }
+};
+
+int qz_undoable(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TFUNCTION);
+  UndoGroup group{EditorBeginUndo()};
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+}  // namespace
+
+const luaL_Reg kQzFunctions[] = {
+    {"selection", qz_selection},
+    {"select", qz_select},
+    {"setcaret", qz_setcaret},
+    {"linecount", qz_linecount},
+    {"line", qz_line},
+    {"lines", qz_lines},
+    {"text", qz_text},
+    {"selected", qz_selected},
+    {"replace", qz_replace},
+    {"replaceselection", qz_replaceselection},
+    {"insert", qz_insert},
+    {"send", qz_send},
+    {"undoable", qz_undoable},
+    {nullptr, nullptr},
+};
+
+int OpenQzLibrary(lua_State* L) {
+  lua_newtable(L);
+  for (const luaL_Reg* f = kQzFunctions; f->name; ++f) {
+    lua_pushcfunction(L, f->func);
+    lua_setfield(L, -2, f->name);
+  }
+  lua_setglobal(L, "qz");
+  return 0;
+}
+
+}  // namespace qz
