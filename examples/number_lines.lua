@@ -1,10 +1,10 @@
-#!qzlua string
+#!qzlua string qz
 -- Puts each line's number before it, padded to the width of the largest: "  7: text".
-QZ_ExeCmd(_QZC.DOCUMENTEND)  -- the last line's number counts the lines
-local _, lastLine = QZ_GetCursorPos()
-local width = #string.format("%d", lastLine + 1)
-for line = 0, lastLine do
-  local text = QZ_GetEditLine(line)
-  -- A line read 16383 bytes long may be longer in the editor: leave it whole.
-  if #text < 16383 then QZ_SetEditLine(string.format("%" .. width .. "d: %s", line + 1, text), line) end
-end
+-- One undo step takes all the numbers away again.
+local count = qz.linecount()
+local width = #string.format("%d", count)
+qz.undoable(function()
+  for line = 0, count - 1 do
+    qz.replace(string.format("%" .. width .. "d: ", line + 1), line, 0, line, 0)
+  end
+end)

@@ -1,18 +1,18 @@
-#!qzlua table
--- Sorts the document's lines by their bytes; an empty last line stays last.
-QZ_ExeCmd(_QZC.DOCUMENTEND)  -- the last line's number counts the lines
-local _, lastLine = QZ_GetCursorPos()
-if QZ_GetEditLine(lastLine) == "" then lastLine = lastLine - 1 end
+#!qzlua table qz
+-- Sorts the document's lines by their bytes; an empty last line stays last. The sorted
+-- lines go back in one replacement, so one undo takes the sort back.
 local lines = {}
-for line = 0, lastLine do
-  lines[line + 1] = QZ_GetEditLine(line)
+for line, text in qz.lines() do
   -- A line read 16383 bytes long may be longer in the editor: writing it back would cut it.
-  if #lines[line + 1] >= 16383 then
+  if #text >= 16383 then
     QZ_MsgBox("Line " .. line .. " is too long to sort.", "Sort lines")
     return
   end
+  lines[#lines + 1] = text
 end
+if lines[#lines] == "" then table.remove(lines) end
+if #lines < 2 then return end
+local lastLength = #lines[#lines]
+local last = #lines - 1
 table.sort(lines)
-for line = 0, lastLine do
-  if QZ_GetEditLine(line) ~= lines[line + 1] then QZ_SetEditLine(lines[line + 1], line) end
-end
+qz.replace(table.concat(lines, "\r\n"), 0, 0, last, lastLength)

@@ -43,6 +43,11 @@ const ExampleCase kCases[] = {
     {"number_lines.lua", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj", 0, 0, 0, 0, nullptr,
      " 1: a\r\n 2: b\r\n 3: c\r\n 4: d\r\n 5: e\r\n 6: f\r\n 7: g\r\n 8: h\r\n 9: i\r\n10: j",
      nullptr, nullptr},
+    {"quote_selection.lua", "say hello\r\nworld", 0, 9, 0, 4, "kept", "say \"hello\"\r\nworld", "kept", nullptr},
+    {"quote_selection.lua", "one\r\ntwo", 1, 1, 0, 2, nullptr, "on\"e\r\nt\"wo", nullptr, nullptr},
+    {"toggle_comments.lua", "a\r\n  b\r\nc", 2, 0, 0, 0, nullptr, "// a\r\n//   b\r\nc", nullptr, nullptr},
+    {"toggle_comments.lua", "// a\r\n  //b\r\nc", 1, 1, 0, 3, nullptr, "a\r\n  b\r\nc", nullptr, nullptr},
+    {"toggle_comments.lua", "// a\r\nb", 1, 1, 0, 3, nullptr, "// // a\r\n// b", nullptr, nullptr},
 };
 
 TEST(Examples, EachScriptDoesItsJob) {
@@ -66,6 +71,24 @@ TEST(Examples, EachScriptDoesItsJob) {
     if (c.box) {
       EXPECT_EQ(host->boxes[0].text, c.box);
     }
+  }
+}
+
+// The samples that use qz change the document in one undo step, however many lines they touch.
+TEST(Examples, TheQzSamplesAreOneUndoStep) {
+  const std::set<std::string> qzSamples = {"trim_trailing_blanks.lua", "number_lines.lua", "sort_lines.lua",
+                                           "duplicate_line.lua", "quote_selection.lua", "toggle_comments.lua"};
+  for (const ExampleCase& c : kCases) {
+    if (!qzSamples.count(c.file)) continue;
+    SCOPED_TRACE(c.file);
+    fake::HostGuard host;
+    qzhost::TextBuffer& editor = host->EditorOf(host->AddDocument(c.text)).buffer;
+    editor.SetSelection({c.caretLine, c.caretColumn}, {c.endLine, c.endColumn});
+    ScriptRunner(kExamples + c.file);
+    if (editor.Text() == c.text) continue;  // nothing to change
+    EXPECT_TRUE(editor.Undo());
+    EXPECT_EQ(editor.Text(), c.text);
+    EXPECT_FALSE(editor.CanUndo());
   }
 }
 

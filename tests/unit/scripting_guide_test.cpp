@@ -16,6 +16,8 @@
 #include "script/binding.h"
 #include "script/constants.h"
 #include "script/libraries.h"
+#include "script/qz_library.h"
+#include "script/sendable_messages.h"
 #include "script/script_loader.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
@@ -80,6 +82,43 @@ TEST(ScriptingGuide, HasARowForEachLibrary) {
     if (inSection && std::regex_match(line, m, row)) documented += (documented.empty() ? "" : " ") + m[1].str();
   }
   EXPECT_EQ(documented, ScriptLibraryNames());
+}
+
+// The lines of a section, from its heading up to the next heading of its level or above.
+std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& heading) {
+  auto at = std::find(lines.begin(), lines.end(), heading);
+  std::vector<std::string> section;
+  if (at == lines.end()) return section;
+  std::string level = heading.substr(0, heading.find(' ') + 1);
+  for (++at; at != lines.end() && at->rfind(level, 0) != 0; ++at) section.push_back(*at);
+  return section;
+}
+
+TEST(ScriptingGuide, ListsTheQzFunctionsOnceInTheirOrder) {
+  std::vector<std::string> section = Section(GuideLines(), "## The editor library: `qz`");
+  const std::regex row("^\\| `qz\\.([a-z]+)` \\| .*");
+  std::vector<std::string> documented, expected;
+  for (const std::string& line : section) {
+    std::smatch m;
+    if (std::regex_match(line, m, row)) documented.push_back(m[1]);
+  }
+  for (const luaL_Reg* f = kQzFunctions; f->name; ++f) expected.push_back(f->name);
+  EXPECT_EQ(documented, expected);
+}
+
+TEST(ScriptingGuide, NamesTheMessagesThatQzSendSends) {
+  std::vector<std::string> section = Section(GuideLines(), "### `_QZM`: messages of the editor control");
+  auto start = std::find_if(section.begin(), section.end(), [](const std::string& line) {
+    return line.find("These are the messages that `qz.send` sends:") != std::string::npos;
+  });
+  ASSERT_NE(start, section.end());
+  std::string list;
+  for (auto line = start + 1; line != section.end() && !line->empty(); ++line) list += *line + " ";
+  std::vector<std::string> documented, expected;
+  const std::regex name("`([A-Z]+)`");
+  for (std::sregex_iterator m(list.begin(), list.end(), name), end; m != end; ++m) documented.push_back((*m)[1]);
+  for (std::size_t i = 0; i < kSendableMessageCount; ++i) expected.push_back(kSendableMessages[i].name);
+  EXPECT_EQ(documented, expected);
 }
 
 // Each example is loaded from a file, as a script is, so that a #!qzlua line counts.
