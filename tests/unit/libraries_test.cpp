@@ -38,7 +38,10 @@ TEST(ScriptLibraries, EachNameOpensItsLibraryAndNoOther) {
                select and unpack and setmetatable and _G and coroutine.wrap)
         assert(dofile == nil and loadfile == nil, "base must not read files")
         assert(string == nil and table == nil and math == nil and io == nil and os == nil and
-               require == nil and debug == nil and package == nil))"},
+               require == nil and debug == nil and package == nil and qz == nil))"},
+      {{"qz"}, R"(
+        if print or string or table or math then error("more than qz") end
+        if not (qz.selection and qz.undoable and qz.send) then error("qz") end)"},
       {{"string"}, R"(
         if print or table or math or pairs or type then error("more than string") end
         local trimmed = ("  a b  "):gsub("%s+$", "")
@@ -54,7 +57,7 @@ TEST(ScriptLibraries, EachNameOpensItsLibraryAndNoOther) {
         if print or string or table then error("more than math") end
         if math.floor(2.7) ~= 2 or math.max(1, 5) ~= 5 or math.huge <= 1e308 then error("math") end)"},
       {{"math", "string", "math"}, "if not (math.abs and string.rep) or print then error('the two') end"},
-      {{}, "if print or string or table or math or pairs or type or _G then error('a library') end"},
+      {{}, "if print or string or table or math or pairs or type or _G or qz then error('a library') end"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chunk);
