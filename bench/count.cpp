@@ -12,7 +12,10 @@
 #include "bench/bench_host.h"
 #include "bench/fixed_cost.h"
 #include "bench/per_call.h"
+#include "lauxlib.h"
 #include "plugin/runner.h"
+#include "script/binding.h"
+#include "script/qz_library.h"
 #include "tests/unit/scratch_folder.h"
 
 namespace bench {
@@ -51,6 +54,30 @@ Footprint FootprintOf(BenchHost& host, CaseSides& sides, Side side) {
   return f;
 }
 
+// qz.selection against QZ_GetCursorPos, which sends the same GETSEL: a loop of each, loaded
+// once, in one state with both.
+bool CountSelections(BenchHost& host) {
+  lua_State* L = luaL_newstate();
+  qz::InstallScriptFunctions(L);
+  lua_pushcfunction(L, qz::OpenQzLibrary);
+  lua_pushstring(L, "qz");
+  lua_call(L, 1, 0);
+  bool ok = true;
+  for (const char* call : {"qz.selection()", "QZ_GetCursorPos()"}) {
+    std::string loop = "for i = 1, " + std::to_string(kCalls) + " do " + call + " end";
+    ok = luaL_loadstring(L, loop.c_str()) == 0 && ok;
+    std::string name(call, std::string(call).find('('));
+    Count("qz|" + name + "|" + std::to_string(kCalls), [&] {
+      lua_pushvalue(L, -1);
+      ok = lua_pcall(L, 0, 0, 0) == 0 && ok;
+      host.Forget();
+    });
+    lua_settop(L, 0);
+  }
+  lua_close(L);
+  return ok;
+}
+
 int CountAll(const std::string& emptyScript) {
   BenchHost host;
   for (const CallCase& c : kCallCases) {
@@ -68,6 +95,7 @@ int CountAll(const std::string& emptyScript) {
       if (!ok) return std::fprintf(stderr, "%s: the Lua loop failed\n", c.function), 1;
     }
   }
+  if (!CountSelections(host)) return std::fprintf(stderr, "qz.selection: the Lua loop failed\n"), 1;
   FloorRun floor;
   Count("run|floor|" + std::to_string(kRuns), [&] {
     for (int i = 0; i < kRuns; ++i) floor.Run(emptyScript);

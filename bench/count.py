@@ -62,12 +62,17 @@ def main():
     print("Instructions per call (callgrind)")
     print("  %-16s %9s %9s %9s %10s %10s %8s" % ("", "C++ loop", "minimal", "plug-in",
                                                 "min-C++", "plug-min", "plug/min"))
-    functions = sorted({w for w, _ in per if w != "run"})
+    functions = sorted({w for w, _ in per if w not in ("run", "qz")})
     for f in functions:
         cpp, minimal, plugin = (per.get((f, s), 0) for s in ("C++ loop", "minimal binding", "plug-in"))
         print("  %-16s %9.0f %9.0f %9.0f %10.0f %10.0f %8.3f" % (
             f, cpp, minimal, plugin, minimal - cpp, plugin - minimal,
             plugin / minimal if minimal else 0))
+    selection, cursor = per.get(("qz", "qz.selection"), 0), per.get(("qz", "QZ_GetCursorPos"), 0)
+    if cursor:
+        print("\nqz.selection against QZ_GetCursorPos, the same GETSEL, instructions per call")
+        print("  qz.selection %.0f, QZ_GetCursorPos %.0f: %+.0f, qz / QZ_ %.3f" % (
+            selection, cursor, selection - cursor, selection / cursor))
     floor, plugin = per.get(("run", "floor"), 0), per.get(("run", "plug-in"), 0)
     if floor:
         print("\nA run's fixed cost, instructions per run")

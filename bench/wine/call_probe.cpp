@@ -83,6 +83,7 @@ void MeasureCalls(const std::string& folder) {
   MeasureSetUp(folder);
   for (const bench::CallCase& c : bench::kCallCases) CompareCase(c);
   MeasureProtections();
+  MeasureQz();
   Report("done");
 }
 

@@ -24,6 +24,10 @@ void MeasureCalls(const std::string& scriptFolder);
 // around a send, each against the same without it.
 void MeasureProtections();
 
+// Also in "calls": a 10,000-line trim one QZ_SetEditLine per line against qz.text and one
+// qz.replace, and qz.selection against QZ_GetCursorPos, each pair in turns.
+void MeasureQz();
+
 // "latency": this process's runs take turns between the plug-in's run, a control dialog
 // closed the same way and the plug-in's chooser alone, each followed by the same first
 // call to the host.

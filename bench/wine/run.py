@@ -6,7 +6,9 @@ Two host processes, each loading the probe in place of QZLua.dll:
      function) in one process, in rotating order over many batches; min, median and max of
      each ratio over the repetitions; then the run's set-up step by step (state, constant
      tables, functions, file, first call); then the runaway guard on a tight loop and the
-     floating-point switch around a send, each against the same without it;
+     floating-point switch around a send, each against the same without it; and a
+     10,000-line trim one QZ_SetEditLine per line against qz.text and one qz.replace, and
+     qz.selection against QZ_GetCursorPos;
   2. latency: runs that take turns between the plug-in's run, a control dialog closed the
      same way and the plug-in's chooser alone; the host times Enter to the first call
      reaching it every time.
@@ -131,6 +133,29 @@ def report_protections(lines):
     return met
 
 
+def report_qz(lines):
+    trims = [fields(l) for l in lines if l.startswith("trim ")]
+    calls = [fields(l) for l in lines if l.startswith("selection ")]
+    if not trims or not calls:
+        print("The editor library: no figures")
+        return False
+    if any(float(t["perline"]) < 0 or float(t["whole"]) < 0 for t in trims):
+        print("The editor library: a trim did not give the trimmed document")
+        return False
+    ratios = [float(t["perline"]) / float(t["whole"]) for t in trims]
+    print("A 10,000-line document trimmed in the stand-in host (%d repetitions in turns): one "
+          "QZ_SetEditLine per line %.0f ms, qz.text and one qz.replace %.0f ms" % (
+              len(trims), statistics.median(float(t["perline"]) for t in trims),
+              statistics.median(float(t["whole"]) for t in trims)))
+    print("  per line / qz: %s" % spread(ratios))
+    per_call = [float(c["qz"]) / float(c["cursorpos"]) for c in calls]
+    print("qz.selection against QZ_GetCursorPos, the same GETSEL (%d repetitions in turns): %.2f us "
+          "and %.2f us per call" % (len(calls), statistics.median(float(c["qz"]) for c in calls),
+                                   statistics.median(float(c["cursorpos"]) for c in calls)))
+    print("  qz.selection / QZ_GetCursorPos: %s" % spread(per_call))
+    return True
+
+
 def report_latency(lines, log):
     kinds = [l.split()[1] for l in lines if l.startswith("latency-run ")]
     times = [int(l.rsplit("us=", 1)[1]) / 1000.0 for l in log
@@ -177,6 +202,7 @@ def main():
             ran = False
     met = report_calls(calls[1])
     met = report_protections(calls[1]) and met
+    ran = report_qz(calls[1]) and ran
     met = report_latency(latency[1], latency[2]) and met
     print("bench-wine: %s (logs in %s)" % ("every target met" if met and ran else
                                           "a target missed" if ran else "a run FAILED", folder))
