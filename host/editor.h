@@ -26,7 +26,8 @@ Caret EditorGetSel();
 std::string_view EditorGetLine(std::int32_t line);
 std::int32_t EditorReplaceLine(std::int32_t line, const char* text);
 
-// The editor library's access. Each looks up the active editor right before its message.
+// The editor library's access. Each looks up the active editor right before its message,
+// but for EditorEndUndo, which closes the step where it was opened.
 std::optional<EditRange> EditorGetSelection();  // as GETSEL fills it; none without a document
 void EditorSetSelection(const EditRange& range);  // SETSEL; the caret goes to the start
 std::int32_t EditorGetLineCount();

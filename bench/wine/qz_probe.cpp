@@ -21,7 +21,8 @@ namespace {
 constexpr int kLines = 10000;
 constexpr int kTrimRepetitions = 5;
 constexpr int kCallRepetitions = 15;
-constexpr int kCallsPerBatch = 500;
+constexpr int kBatchesPerRepetition = 10;
+constexpr int kCallsPerBatch = 50;
 
 const char kPerLine[] = R"(
 for line = 0, 9999 do
@@ -32,8 +33,8 @@ end)";
 const char kWhole[] = R"(
 local trimmed = qz.text():gsub("[ \t]+\r\n", "\r\n"):gsub("[ \t]+$", "")
 qz.replace(trimmed, 0, 0, 2147483647, 2147483647))";
-const char kSelections[] = "for i = 1, 500 do qz.selection() end";
-const char kCursorPositions[] = "for i = 1, 500 do QZ_GetCursorPos() end";
+const char kSelections[] = "for i = 1, 50 do qz.selection() end";
+const char kCursorPositions[] = "for i = 1, 50 do QZ_GetCursorPos() end";
 
 std::string Document(const char* ending) {
   std::string text;
@@ -71,20 +72,23 @@ double TrimMs(lua_State* L, const char* chunk, const std::string& untrimmed, con
   return qz::EditorGetText(qz::EditRange{0, 0, INT32_MAX, INT32_MAX, 0}) == trimmed ? ms : -1;
 }
 
+// One line per repetition: the sums of measure(true) and measure(false) over `batches`
+// turns, the one that goes first changing each turn.
 template <typename Measure>
-void InTurns(int repetitions, const char* format, Measure measure) {
+void InTurns(int repetitions, int batches, const char* format, Measure measure) {
   for (int r = 0; r < repetitions; ++r) {
-    bool firstFirst = r % 2 == 0;
     double a = 0, b = 0;
-    if (firstFirst) {
-      a = measure(true);
-      b = measure(false);
-    } else {
-      b = measure(false);
-      a = measure(true);
+    for (int k = 0; k < batches; ++k) {
+      if ((r * batches + k) % 2 == 0) {
+        a += measure(true);
+        b += measure(false);
+      } else {
+        b += measure(false);
+        a += measure(true);
+      }
     }
     char line[120];
-    std::snprintf(line, sizeof line, format, a, b);
+    std::snprintf(line, sizeof line, format, a / batches, b / batches);
     Report(line);
   }
 }
@@ -97,12 +101,12 @@ void MeasureQz() {
   if (lua_cpcall(L, OpenLibraries, nullptr)) return Report("fail qz libraries");
   std::string original = qz::EditorGetText(qz::EditRange{0, 0, INT32_MAX, INT32_MAX, 0});
   const std::string untrimmed = Document(" \t  "), trimmed = Document("");
-  InTurns(kTrimRepetitions, "trim perline=%.2f whole=%.2f", [&](bool perLine) {
+  InTurns(kTrimRepetitions, 1, "trim perline=%.2f whole=%.2f", [&](bool perLine) {
     return TrimMs(L, perLine ? kPerLine : kWhole, untrimmed, trimmed);
   });
   SetDocument(original);
-  InTurns(kCallRepetitions, "selection qz=%.3f cursorpos=%.3f", [&](bool qzFirst) {
-    return RunMs(L, qzFirst ? kSelections : kCursorPositions) * 1000 / kCallsPerBatch;
+  InTurns(kCallRepetitions, kBatchesPerRepetition, "selection qz=%.3f cursorpos=%.3f", [&](bool qz) {
+    return RunMs(L, qz ? kSelections : kCursorPositions) * 1000 / kCallsPerBatch;
   });
   lua_close(L);
 }

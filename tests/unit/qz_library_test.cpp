@@ -112,6 +112,18 @@ TEST_F(QzLibrary, EachFunctionSendsItsMessagesAndGivesTheEditorsAnswer) {
   }
 }
 
+TEST_F(QzLibrary, ALongLineReadsAsItsStartButAReplaceCoversTheWholeRange) {
+  buffer().SetText("x\r\n" + std::string(20000, 'a') + "\r\ny");
+  EXPECT_EQ(Call("#qz.line(1), #qz.text(0, 0, 2, 1), #qz.text(1, 16000, 1, 20000), #qz.text()"),
+            (Results{"16383", "16389", "383", "16389"}));
+  editor().longLines = qzhost::LongLine::kFillNoZero;  // a host that leaves no zero
+  EXPECT_EQ(Call("#qz.line(1)"), (Results{"16384"}));
+  editor().longLines = qzhost::LongLine::kWhole;  // one that copies the whole line
+  EXPECT_EQ(Call("#qz.line(1)"), (Results{"16384"}));
+  EXPECT_EQ(Call("qz.replace('z', 0, 1, 1, 20000)"), (Results{"1"}));
+  EXPECT_EQ(buffer().Text(), "xz\r\ny");
+}
+
 TEST_F(QzLibrary, SetselCarriesTheRangeAndAsksTheEditorToScroll) {
   Call("qz.select(1, 2, 3, 4)");
   ASSERT_EQ(host->calls.size(), 2u);
