@@ -65,7 +65,7 @@ bool OnTextMessage(HWND window, Editor* e, UINT message, WPARAM wParam, LPARAM l
                    LRESULT* result) {
   std::intptr_t answer = 0;
   if (!AnswerTextMessage(*e->buffer, message, wParam, lParam, &answer)) return false;
-  Changed(window);
+  if (message == qz::SETSEL || message == kMsgUndo || message == kMsgRedo) Changed(window);  // the rest only ask
   *result = answer;
   return true;
 }
