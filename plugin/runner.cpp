@@ -1,6 +1,7 @@
 #include "plugin/runner.h"
 
 #include "host/context.h"
+#include "host/line_blocks.h"
 #include "lauxlib.h"
 #include "platform/system.h"
 #include "plugin/plugin_info.h"
@@ -93,10 +94,14 @@ int RunFileProtected(lua_State* L, FileRun* run) {
 }
 
 // The state is closed however the run ends, a report that throws included, so that
-// the script's finalizers run and its heap is given back empty.
+// the script's finalizers run and its heap is given back empty; then, with no code of the
+// script left to read a line, the line blocks' address space goes back too.
 struct ClosedAtEnd {
   lua_State* L;
-  ~ClosedAtEnd() { lua_close(L); }
+  ~ClosedAtEnd() {
+    lua_close(L);
+    ReleaseLineBlocks();
+  }
 };
 
 std::string StoppedLine(const std::string& path, int line) {

@@ -60,6 +60,7 @@ int QZ_GetEditLine(lua_State* L) {
   if (n >= 1) line = ArgWrappedInteger(L, 1);
   // Pushed straight from the line block: its length is known, and a full buffer has no zero.
   std::string_view text = EditorGetLine(line);
+  LineInUse kept;  // the push may run a finalizer that reads another line
   lua_pushlstring(L, text.data(), text.size());
   return 1;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/messages.h"
+#include "lualib.h"
 #include "tests/unit/script_fixture.h"
 
 namespace qz {
@@ -109,6 +110,30 @@ TEST_F(EditorFunctions, ALongerLineReadsItsFirstBytesAndReplacesOnlyThose) {
   EXPECT_EQ(Call("#QZ_GetEditLine(2), QZ_SetEditLine(QZ_GetEditLine(2) .. '!', 2)"),
             (Results{"16384", "1"}));
   EXPECT_EQ(buffer().Line(2), head + "!" + tail);  // the range ends at column 16384
+}
+
+// The collector may run a finalizer inside QZ_GetEditLine's own push, and one that reads
+// another line must change neither read: once, about 1 read in 150 of line 0 gave line 1,
+// and a script that wrote it back lost line 0.
+TEST_F(EditorFunctions, AFinalizerThatReadsALineChangesNoOtherRead) {
+  lua_pushcfunction(lua, luaopen_base);
+  lua_call(lua, 0, 0);
+  EXPECT_EQ(Call(R"((function()
+      local wrong, finalized = 0, 0
+      for i = 1, 20000 do
+        local p = newproxy(true)
+        getmetatable(p).__gc = function()
+          finalized = finalized + 1
+          if QZ_GetEditLine(1) ~= 'line 1' then wrong = wrong + 1 end
+        end
+        local text = QZ_GetEditLine(0)
+        if text ~= 'line 0' then wrong = wrong + 1 end
+        QZ_SetEditLine(text, 0)
+      end
+      collectgarbage()
+      return finalized, wrong
+    end)())"), (Results{"20000", "0"}));
+  EXPECT_EQ(buffer().Line(0), "line 0");
 }
 
 struct SetLineCase {
