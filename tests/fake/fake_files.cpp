@@ -15,8 +15,14 @@ std::map<void*, std::size_t>& Regions() {
   return regions;
 }
 
+std::set<sys::File>& Files() {
+  static std::set<sys::File> files;
+  return files;
+}
+
 }  // namespace
 
+std::size_t OpenFiles() { return Files().size(); }
 std::size_t LivePageRegions() { return Regions().size(); }
 
 }  // namespace fake
@@ -28,7 +34,7 @@ using fake::host;
 File OpenFileToRead(const char* path) {
   int fd = ::open(path, O_RDONLY | O_NONBLOCK);  // a FIFO must not wait for its writer
   if (fd < 0) return kInvalidFile;
-  host().openFiles.insert(static_cast<File>(fd));
+  fake::Files().insert(static_cast<File>(fd));
   return static_cast<File>(fd);
 }
 
@@ -44,7 +50,7 @@ bool ReadFile(File file, void* buffer, std::size_t size, std::size_t* read) {
 }
 
 void CloseFile(File file) {
-  host().openFiles.erase(file);
+  fake::Files().erase(file);
   ::close(static_cast<int>(file));
 }
 

@@ -153,10 +153,6 @@ class Host {
   std::vector<std::string> patterns;  // every FindFirstFile pattern
   std::set<sys::FindHandle> openSearches;
 
-  // Script files are real files, read with POSIX calls; open ones are counted. A file that is
-  // no regular file (a folder, a FIFO, /dev/zero) is no disk file, as a device is to Win32.
-  std::set<sys::File> openFiles;
-
   // --- memory pages ---
   // Real mappings with no access until committed. They outlive the guard, as the plug-in's
   // module does; LivePageRegions counts them.
@@ -273,6 +269,9 @@ struct Host::DialogState {
   std::vector<std::pair<unsigned, unsigned>> commands;  // (id, code) of each WM_COMMAND it got
 };
 
+// Script files are real files, read with POSIX calls, and need no guard. A file that is no
+// regular file (a folder, a FIFO, /dev/zero) is no disk file, as a device is to Win32.
+std::size_t OpenFiles();  // opened and not closed yet
 // The regions that ReservePages made and ReleasePages has not released, in any test so far.
 std::size_t LivePageRegions();
 

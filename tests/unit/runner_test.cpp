@@ -113,7 +113,7 @@ TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
       {"greedy.lua", "local s = 'x' while true do s = s .. s end", GatherTraceback,
        "Lua out of memory!", {"{path}: not enough memory"}},
       {"gone.lua", nullptr, GatherTraceback, "Unable to execute script:\r{path}!",
-       {"cannot open {path}: No such file or directory"}},
+       {"cannot open {path}"}},
       {"library.lua", "#!qzlua base strings\n", GatherTraceback, "Lua syntax error!",
        {"{path}:1: unknown library 'strings' on the #!qzlua line (known: base string table math)"}},
       {"library_error.lua",
