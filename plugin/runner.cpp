@@ -1,5 +1,7 @@
 #include "plugin/runner.h"
 
+#include <algorithm>
+
 #include "host/context.h"
 #include "host/line_blocks.h"
 #include "lauxlib.h"
@@ -46,12 +48,13 @@ int PushMessageHandler(lua_State* L) {
 }
 
 // Lua's message on top of the stack; an error object that is no text is named by its type.
+// Only its start is kept, as no debug line shows more.
 std::string ErrorMessage(lua_State* L) {
   if (lua_type(L, -1) != LUA_TSTRING)
     return std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
   std::size_t length = 0;
   const char* text = lua_tolstring(L, -1, &length);
-  return std::string(text, length);
+  return std::string(text, std::min(length, 2 * kDebugLineLimit));
 }
 
 // Lua names a file in its messages by the end of a long path after "..." (its last 52
