@@ -8,7 +8,11 @@ namespace {
 
 constexpr std::size_t kCommitted = kLineBufferSize + kLongLineRoom;
 
-char* blocks[kLineBlockDepths];
+struct Block {
+  char* bytes = nullptr;
+  bool roomGone = false;  // its room could not be committed again: replaced at its next read
+};
+Block blocks[kLineBlockDepths];
 
 char* NewBlock() {
   void* region = sys::ReservePages(kCommitted + kLineBlockTail);
@@ -20,25 +24,31 @@ char* NewBlock() {
   return static_cast<char*>(region);
 }
 
+void Release(Block& b) {
+  if (b.bytes) sys::ReleasePages(b.bytes);
+  b = Block{};
+}
+
 }  // namespace
 
 char* LineBlockAt(int depth) {
   if (depth < 0 || depth >= kLineBlockDepths) return nullptr;
-  if (!blocks[depth]) blocks[depth] = NewBlock();
-  return blocks[depth];
+  Block& b = blocks[depth];
+  if (b.roomGone) Release(b);  // the text last read into it is no longer needed
+  if (!b.bytes) b.bytes = NewBlock();
+  return b.bytes;
 }
 
 void ForgetLongLine(char* block) {
   char* behind = block + kLineBufferSize;  // a whole number of pages from the start
-  sys::DecommitPages(behind, kLongLineRoom);
-  sys::CommitPages(behind, kLongLineRoom);
+  if (sys::DecommitPages(behind, kLongLineRoom) && sys::CommitPages(behind, kLongLineRoom)) return;
+  for (Block& b : blocks) {
+    if (b.bytes == block) b.roomGone = true;  // never written into again
+  }
 }
 
 void ReleaseLineBlocks() {
-  for (char*& block : blocks) {
-    if (block) sys::ReleasePages(block);
-    block = nullptr;
-  }
+  for (Block& b : blocks) Release(b);
 }
 
 }  // namespace qz

@@ -18,6 +18,7 @@ constexpr std::size_t kLineBlockTail = std::size_t{64} << 10;  // reserved, neve
 constexpr int kLineBlockDepths = 4;
 char* LineBlockAt(int depth);
 // The pages behind the read bytes of a block that a long line touched, back to unused zeros.
+// Should the system refuse, the next read at its depth makes a new block.
 void ForgetLongLine(char* block);
 // At the end of a run: every block's address space goes back to the host.
 void ReleaseLineBlocks();

@@ -64,6 +64,7 @@ void* ReservePages(std::size_t size) {
 
 bool CommitPages(void* at, std::size_t size) {
   ++host().pageCommits;
+  if (host().failCommitPages) return false;
   return ::mprotect(at, size, PROT_READ | PROT_WRITE) == 0;
 }
 

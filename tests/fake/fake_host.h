@@ -156,7 +156,7 @@ class Host {
   // --- memory pages ---
   // Real mappings with no access until committed. They outlive the guard, as the plug-in's
   // module does; LivePageRegions counts them.
-  bool failReservePages = false;
+  bool failReservePages = false, failCommitPages = false;
   int pageCommits = 0, pageDecommits = 0;
 
   // --- modules and OLE strings ---

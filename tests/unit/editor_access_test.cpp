@@ -115,6 +115,23 @@ TEST_F(EditorAccess, ReadsWhileALineIsInUseGoToABlockOfTheirOwn) {
   EXPECT_EQ(EditorGetLine(2), "two");
 }
 
+// Room behind the buffer that could not be committed again is never written into.
+TEST_F(EditorAccess, ABlockWhoseRoomCannotBeGivenBackIsReplaced) {
+  fake::Window document = host->AddDocument();
+  fake::Editor& editor = host->EditorOf(document);
+  editor.longLines = qzhost::LongLine::kWhole;
+  editor.buffer.SetText(std::string(40000, 'x') + "\r\nshort");
+  EXPECT_EQ(Line(1), "short");
+  std::size_t regions = fake::LivePageRegions();
+  host->failCommitPages = true;
+  EXPECT_EQ(Line(0), std::string(kLineBufferSize, 'x'));
+  host->failCommitPages = false;
+  int decommits = host->pageDecommits;
+  EXPECT_EQ(Line(0), std::string(kLineBufferSize, 'x'));  // a copy into a new block: no fault
+  EXPECT_EQ(host->pageDecommits, decommits + 1);
+  EXPECT_EQ(fake::LivePageRegions(), regions);  // the old one released
+}
+
 TEST_F(EditorAccess, GetLineWithNoRoomForABlockGivesTheEmptyTextAndSendsNothing) {
   host->AddDocument("zero");
   ReleaseLineBlocks();
