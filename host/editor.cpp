@@ -22,10 +22,6 @@ struct Place {
 
 bool Before(Place a, Place b) { return a.line < b.line || (a.line == b.line && a.column < b.column); }
 
-std::size_t ColumnIn(std::string_view line, std::int64_t column) {
-  return static_cast<std::size_t>(std::clamp<std::int64_t>(column, 0, static_cast<std::int64_t>(line.size())));
-}
-
 }  // namespace
 
 LineInUse::LineInUse() { ++linesInUse; }
@@ -79,22 +75,13 @@ void EditorSetSelection(const EditRange& range) {
 
 std::int32_t EditorGetLineCount() { return EditorSend(GETLINECOUNT, 0, 0); }
 
-std::string EditorGetText(const EditRange& range) {
+LineSpan SpanOf(const EditRange& range, std::int32_t lineCount) {
   Place from{range.startLine, range.startColumn}, to{range.endLine, range.endColumn};
   if (Before(to, from)) std::swap(from, to);
-  std::int64_t last = std::int64_t{EditorGetLineCount()} - 1;
-  if (from.line < 0) from = Place{0, 0};                  // before the first line: from its start
-  if (to.line > last) to = Place{last, INT64_MAX};        // past the last line: to its end
-  std::string text;
-  for (std::int64_t line = from.line; line <= to.line; ++line) {
-    if (line > from.line) text += "\r\n";
-    // Appended at once: the next read reuses the line block.
-    std::string_view whole = EditorGetLine(static_cast<std::int32_t>(line));
-    std::size_t start = line == from.line ? ColumnIn(whole, from.column) : 0;
-    std::size_t end = line == to.line ? ColumnIn(whole, to.column) : whole.size();
-    if (end > start) text.append(whole.data() + start, end - start);
-  }
-  return text;
+  std::int64_t last = std::int64_t{lineCount} - 1;
+  if (from.line < 0) from = Place{0, 0};            // before the first line: from its start
+  if (to.line > last) to = Place{last, INT64_MAX};  // past the last line: to its end
+  return LineSpan{from.line, to.line, std::max<std::int64_t>(from.column, 0), to.column};
 }
 
 std::int32_t EditorReplaceText(const EditRange& range, const char* text) {

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "host/edit_range.h"
@@ -43,10 +42,16 @@ std::int32_t EditorReplaceLine(std::int32_t line, const char* text);
 std::optional<EditRange> EditorGetSelection();  // as GETSEL fills it; none without a document
 void EditorSetSelection(const EditRange& range);  // SETSEL; the caret goes to the start
 std::int32_t EditorGetLineCount();
-// The text from one end of the range to the other, in either order, its lines joined with
-// CR LF; the ends are kept inside the text. GETLINECOUNT first, then one GETLINE per line,
-// so a long line gives what EditorGetLine gives.
-std::string EditorGetText(const EditRange& range);
+
+// A range put in order and kept inside a text of lineCount lines: lines first to last, from
+// column `from` of the first to column `to` of the last (columns past a line's end mean its
+// end). No lines when it lies outside the text.
+struct LineSpan {
+  std::int64_t first, last;
+  std::int64_t from, to;
+  bool Empty() const { return first > last; }
+};
+LineSpan SpanOf(const EditRange& range, std::int32_t lineCount);
 std::int32_t EditorReplaceText(const EditRange& range, const char* text);
 std::int32_t EditorSend(unsigned message, sys::WParam wParam, sys::LParam lParam);
 

@@ -1,8 +1,9 @@
 #include "script/qz_library.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "host/edit_range.h"
 #include "host/editor.h"
@@ -32,10 +33,32 @@ EditRange CheckRange(lua_State* L, int first) {
                    CheckInteger(L, first + 3), 0};
 }
 
-void PushString(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }
+void PushLine(lua_State* L, std::int32_t line) {
+  std::string_view text = EditorGetLine(line);
+  LineInUse kept;  // the push may run a finalizer that reads another line
+  lua_pushlstring(L, text.data(), text.size());
+}
 
-// Copied out of the line block before Lua runs: an allocation may run a finalizer that reads another line.
-void PushLine(lua_State* L, std::int32_t line) { PushString(L, std::string(EditorGetLine(line))); }
+std::size_t ColumnIn(std::string_view line, std::int64_t column) {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(column, 0, static_cast<std::int64_t>(line.size())));
+}
+
+// The range's text, its lines joined with CR LF: GETLINECOUNT, then one GETLINE a line. Built
+// in Lua's heap, under the script's memory cap, however long the document.
+void PushRangeText(lua_State* L, const EditRange& range) {
+  LineSpan span = SpanOf(range, EditorGetLineCount());
+  luaL_Buffer text;
+  luaL_buffinit(L, &text);
+  for (std::int64_t line = span.first; line <= span.last; ++line) {
+    std::string_view whole = EditorGetLine(static_cast<std::int32_t>(line));
+    LineInUse kept;  // adding may run a finalizer that reads another line
+    if (line > span.first) luaL_addlstring(&text, "\r\n", 2);
+    std::size_t from = line == span.first ? ColumnIn(whole, span.from) : 0;
+    std::size_t to = line == span.last ? ColumnIn(whole, span.to) : whole.size();
+    if (to > from) luaL_addlstring(&text, whole.data() + from, to - from);
+  }
+  luaL_pushresult(&text);
+}
 
 int qz_selection(lua_State* L) {
   std::optional<EditRange> range = EditorGetSelection();
@@ -94,13 +117,14 @@ int qz_lines(lua_State* L) {
 
 int qz_text(lua_State* L) {
   EditRange whole{0, 0, kPastTheEnd, kPastTheEnd, 0};
-  PushString(L, EditorGetText(lua_isnoneornil(L, 1) ? whole : CheckRange(L, 1)));
+  PushRangeText(L, lua_isnoneornil(L, 1) ? whole : CheckRange(L, 1));
   return 1;
 }
 
 int qz_selected(lua_State* L) {
   std::optional<EditRange> range = EditorGetSelection();
-  PushString(L, range ? EditorGetText(*range) : std::string());
+  if (range) PushRangeText(L, *range);
+  else lua_pushliteral(L, "");  // no active document
   return 1;
 }
 

@@ -2,6 +2,7 @@
 // 10,000-line document trimmed one QZ_SetEditLine per line and with qz.text and one
 // qz.replace, and a call of qz.selection against one of QZ_GetCursorPos, which sends the
 // same GETSEL. Each pair takes turns, the one that goes first changing each repetition.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,6 +45,13 @@ std::string Document(const char* ending) {
   return text;
 }
 
+std::string DocumentText() {
+  std::string text;
+  for (std::int32_t line = 0, count = qz::EditorGetLineCount(); line < count; ++line)
+    text += (line ? "\r\n" : "") + std::string(qz::EditorGetLine(line));
+  return text;
+}
+
 void SetDocument(const std::string& text) {
   qz::EditorReplaceText(qz::EditRange{0, 0, INT32_MAX, INT32_MAX, 0}, text.c_str());
 }
@@ -69,7 +77,7 @@ double RunMs(lua_State* L, const char* chunk) {
 double TrimMs(lua_State* L, const char* chunk, const std::string& untrimmed, const std::string& trimmed) {
   SetDocument(untrimmed);
   double ms = RunMs(L, chunk);
-  return qz::EditorGetText(qz::EditRange{0, 0, INT32_MAX, INT32_MAX, 0}) == trimmed ? ms : -1;
+  return DocumentText() == trimmed ? ms : -1;
 }
 
 // One line per repetition: the sums of measure(true) and measure(false) over `batches`
@@ -99,7 +107,7 @@ void MeasureQz() {
   qz::ScriptMemory memory;
   lua_State* L = memory.NewState();
   if (lua_cpcall(L, OpenLibraries, nullptr)) return Report("fail qz libraries");
-  std::string original = qz::EditorGetText(qz::EditRange{0, 0, INT32_MAX, INT32_MAX, 0});
+  std::string original = DocumentText();
   const std::string untrimmed = Document(" \t  "), trimmed = Document("");
   InTurns(kTrimRepetitions, 1, "trim perline=%.2f whole=%.2f", [&](bool perLine) {
     return TrimMs(L, perLine ? kPerLine : kWhole, untrimmed, trimmed);
