@@ -86,7 +86,8 @@ LineSpan SpanOf(const EditRange& range, std::int32_t lineCount) {
 
 std::int32_t EditorReplaceText(const EditRange& range, const char* text) {
   EditRange sent = range;
-  return EditorSend(REPLACETEXT, reinterpret_cast<sys::WParam>(&sent), reinterpret_cast<sys::LParam>(text));
+  return EditorSend(REPLACETEXT, reinterpret_cast<sys::WParam>(&sent),
+                    reinterpret_cast<sys::LParam>(text));
 }
 
 std::int32_t EditorSend(unsigned message, sys::WParam wParam, sys::LParam lParam) {

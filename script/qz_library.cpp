@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::int32_t kPastTheEnd = INT32_MAX;  // a line or column behind any text
 
-std::int32_t CheckInteger(lua_State* L, int index) { return NumberToInteger(luaL_checknumber(L, index)); }
+std::int32_t CheckInteger(lua_State* L, int index) {
+  return NumberToInteger(luaL_checknumber(L, index));
+}
 
 std::int32_t OptInteger(lua_State* L, int index, std::int32_t absent) {
   return lua_isnoneornil(L, index) ? absent : CheckInteger(L, index);
@@ -40,7 +42,8 @@ void PushLine(lua_State* L, std::int32_t line) {
 }
 
 std::size_t ColumnIn(std::string_view line, std::int64_t column) {
-  return static_cast<std::size_t>(std::clamp<std::int64_t>(column, 0, static_cast<std::int64_t>(line.size())));
+  std::int64_t end = static_cast<std::int64_t>(line.size());
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(column, 0, end));
 }
 
 // The range's text, its lines joined with CR LF: GETLINECOUNT, then one GETLINE a line. Built
@@ -157,7 +160,8 @@ int qz_send(lua_State* L) {
   if (!IsSendableMessage(static_cast<std::uint32_t>(message)))
     return luaL_argerror(L, 1, lua_pushfstring(L, "message %d is not one that qz.send sends", message));
   std::int32_t wParam = OptInteger(L, 2, 0), lParam = OptInteger(L, 3, 0);
-  PushInteger(L, EditorSend(static_cast<std::uint32_t>(message), static_cast<std::uint32_t>(wParam), lParam));
+  PushInteger(L, EditorSend(static_cast<std::uint32_t>(message), static_cast<std::uint32_t>(wParam),
+                            lParam));
   return 1;
 }
 

@@ -13,7 +13,9 @@ int AsLine(std::uintptr_t wParam) { return static_cast<int>(static_cast<std::uin
 bool AnswerTextMessage(TextBuffer& buffer, unsigned message, std::uintptr_t wParam,
                        std::intptr_t lParam, std::intptr_t* result) {
   switch (message) {
-    case qz::SETSEL: *result = buffer.SetSel(reinterpret_cast<const qz::EditRange*>(lParam)); return true;
+    case qz::SETSEL:
+      *result = buffer.SetSel(reinterpret_cast<const qz::EditRange*>(lParam));
+      return true;
     case qz::GETLINECOUNT: *result = buffer.LineCount(); return true;
     case qz::GETLINELENGTH: *result = buffer.GetLineLength(AsLine(wParam)); return true;
     case kMsgCanUndo: *result = buffer.CanUndo(); return true;

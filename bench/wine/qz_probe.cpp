@@ -74,7 +74,8 @@ double RunMs(lua_State* L, const char* chunk) {
 }
 
 // A trim from the untrimmed document; -1 when the result is not the trimmed one.
-double TrimMs(lua_State* L, const char* chunk, const std::string& untrimmed, const std::string& trimmed) {
+double TrimMs(lua_State* L, const char* chunk, const std::string& untrimmed,
+              const std::string& trimmed) {
   SetDocument(untrimmed);
   double ms = RunMs(L, chunk);
   return DocumentText() == trimmed ? ms : -1;
