@@ -68,16 +68,22 @@ BOOL CALLBACK Visit(HWND w, LPARAM lParam) {
   return TRUE;
 }
 
-HWND WaitForWindow(bool (*match)(HWND), const char* what) {
+// Null once the run is over with no such window left.
+HWND LookForWindow(bool (*match)(HWND), const char* what, DWORD limitMs) {
   for (DWORD waited = 0;; waited += kPollMs) {
     bool last = runsEnded > answering.run;  // read before the look, so the run's windows are all seen
     Search s{match, nullptr};
     EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
-    if (s.found) return s.found;
-    if (last) GiveUp(std::string("no ") + what + " came: the run is over");
-    if (waited >= kWindowWaitMs) GiveUp(std::string("timeout waiting for ") + what);
+    if (s.found || last) return s.found;
+    if (waited >= limitMs) GiveUp(std::string("timeout waiting for ") + what);
     Sleep(kPollMs);
   }
+}
+
+HWND WaitForWindow(bool (*match)(HWND), const char* what) {
+  HWND found = LookForWindow(match, what, kWindowWaitMs);
+  if (!found) GiveUp(std::string("no ") + what + " came: the run is over");
+  return found;
 }
 
 HWND FindButton(const std::string& text) {
@@ -194,6 +200,14 @@ void AnswerBox(const std::string&) {
   LogBox();
 }
 
+// For a script whose boxes nobody counted: each is answered with Enter, its default.
+void AnswerEveryBox(const std::string&) {
+  while ((answering.current = LookForWindow(IsBox, "message box", INFINITE))) {
+    LogBox();
+    Press("Enter");
+  }
+}
+
 void Closed(const std::string&) {
   WaitClosed();
   Log("action closed");
@@ -222,6 +236,9 @@ const Verb kVerbs[] = {
      "press Enter: runs that script"},
     {"box", Argument::kAny, false, AnswerBox, "box",
      "wait for a message box not answered yet; log its caption\nand text"},
+    {"boxes", Argument::kAny, false, AnswerEveryBox, "boxes",
+     "until the run is over, log each message box as it comes\n"
+     "and press Enter in it"},
     {"key", Argument::kKey, true, Press, "key K",
      "press K in the focused control: Enter, Escape, Tab, Space,\n"
      "Up, Down, Left, Right, Home, End, F1..F12, a letter or a\n"
@@ -238,7 +255,8 @@ const Verb kVerbs[] = {
     {"closed", Argument::kAny, false, Closed, "closed", "wait until that window is gone"},
     {"sleep", Argument::kNumber, true, Wait, "sleep MS", "wait MS milliseconds"},
     {"pause", Argument::kText, true, Pause, "pause FILE",
-     "create FILE and wait until someone deletes it"},
+     "create FILE (in the current folder, unless its path is\n"
+     "absolute) and wait until someone deletes it"},
     {"delete", Argument::kText, true, Delete, "delete NAME",
      "delete the file NAME of the script folder: a script that\n"
      "vanishes after the listing"},

@@ -78,6 +78,8 @@ def html_problems(page, markdown_text):
     for link in re.findall(r'(?:src|href)="([^"]*)"', page):
         if not re.match(r"(#|https?:|mailto:)", link):
             problems.append("refers to the file %s" % link)
+        elif link.startswith("#") and 'id="%s"' % link[1:] not in page:
+            problems.append("links to %s, which no heading is" % link)
     return problems[:5] + (["and %d more" % (len(problems) - 5)] if len(problems) > 5 else [])
 
 
