@@ -1,5 +1,6 @@
 #include "standin/automation.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -141,6 +142,37 @@ void LogChooser() {
   Log(line);
 }
 
+int TextWidthIn(HWND window, const std::string& text) {
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return size.cx;
+}
+
+// Whether the widest entry can be seen whole: it fits, or it can be scrolled to, since
+// the horizontal scroll range, which the list box takes from its extent, reaches past it.
+void LogChooserWidth() {
+  HWND list = GetDlgItem(answering.current, 100);
+  int widest = 0;
+  for (LRESULT i = 0, n = SendMessageA(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
+    std::string text(SendMessageA(list, LB_GETTEXTLEN, i, 0) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    widest = std::max(widest, TextWidthIn(list, text.c_str()));
+  }
+  RECT client{};
+  GetClientRect(list, &client);
+  SCROLLINFO scroll{};
+  scroll.cbSize = sizeof scroll;
+  scroll.fMask = SIF_RANGE;
+  int range = GetScrollInfo(list, SB_HORZ, &scroll) ? scroll.nMax + 1 : 0;
+  const char* seen = widest <= client.right ? "fits" : range >= widest ? "reachable" : "clipped";
+  Log("action chooser width widest=" + Dec(widest) + " shown=" + Dec(client.right) +
+      " scroll=" + Dec(range) + " " + seen);
+}
+
 void LogBox() {
   HWND text = GetDlgItem(answering.current, 0xFFFF);
   if (!text) text = GetDlgItem(answering.current, 100);
@@ -180,6 +212,7 @@ void Split(const std::string& action, std::string* verb, std::string* arg) {
 void AnswerChooser(const std::string&) {
   answering.current = WaitForWindow(IsChooser, "chooser");
   LogChooser();
+  LogChooserWidth();
 }
 
 // Picks the entry as a user would: Down or Up until it is selected, then Enter.
