@@ -43,7 +43,7 @@ def block_commands(blocks):
 
 
 def inline_commands(text):
-    spans = re.findall(r"`([^`\n]+)`", text)
+    spans = [" ".join(s.split()) for s in re.findall(r"`([^`]+)`", text)]  # one may wrap a line
     return [s for s in spans if is_command(s) and " " in s]
 
 
