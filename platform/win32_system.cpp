@@ -99,7 +99,9 @@ Window GetDlgItem(Window dialog, int id) {
   return reinterpret_cast<Window>(::GetDlgItem(W(dialog), id));
 }
 
+// A message sent, like every other: whoever hooks the window's messages sees the host's state.
 int TextWidth(Window window, const char* text, std::size_t length) {
+  HostFloatScope hostState;
   HDC dc = GetDC(W(window));
   if (!dc) return 0;
   auto font = reinterpret_cast<HFONT>(SendMessageA(W(window), WM_GETFONT, 0, 0));
