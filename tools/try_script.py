@@ -6,8 +6,8 @@ each debug output line and the document's lines after the run.
 Usage: tools/try_script.py BUILD_DIR SCRIPT [DOC [CARET]]   (BUILD_DIR: the cross build)
 
 Exit status: 0 when the script ran to its end; 1 when it failed or was stopped (the plug-in
-showed its own box); 2 when the script or the document cannot be read; else the stand-in
-host's own status (tests/e2e/README.md lists them)."""
+showed its own box); 2 when the script or the document cannot be read, or CARET is not
+line:column; else the stand-in host's own status (tests/e2e/README.md lists them)."""
 import os
 import re
 import shutil
@@ -27,6 +27,7 @@ SAMPLE = "".join(line + "\n" for line in [
 ])
 PLUGIN_CAPTION = "Lua script interface"  # the caption of the plug-in's own boxes
 TIMEOUT_SECONDS = 120  # the runaway guard asks after 10 s, and Enter answers Yes: stop
+HOST_TIMEOUT = 5       # the stand-in host's status when its watchdog ends it
 
 
 def unquote(text):
@@ -83,9 +84,15 @@ def run_host(session, work, script_name, doc_name, caret):
     args = ["wine", "qzhost.exe", "--open", "docs\\" + doc_name, "--caret", caret, "--run",
             "--do", "choose " + script_name, "--do", "boxes", "--exit", "--log", "try.log",
             "--timeout", str(TIMEOUT_SECONDS)]
-    status = subprocess.run(args, cwd=work, env=session.env(), stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            timeout=TIMEOUT_SECONDS + 30).returncode
+    try:
+        status = subprocess.run(args, cwd=work, env=session.env(), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                timeout=TIMEOUT_SECONDS + 30).returncode
+    except subprocess.TimeoutExpired:  # its own watchdog did not end it
+        session.kill_wine()
+        status = HOST_TIMEOUT
+    if not os.path.exists(log):
+        return status, ["fail the stand-in host wrote no log"]
     with open(log, encoding="latin-1") as f:
         return status, f.read().splitlines()
 
@@ -127,6 +134,9 @@ def main():
     script = os.path.abspath(os.path.expanduser(sys.argv[2]))
     doc = os.path.abspath(os.path.expanduser(sys.argv[3])) if len(sys.argv) > 3 and sys.argv[3] else None
     caret = sys.argv[4] if len(sys.argv) > 4 and sys.argv[4] else "0:0"
+    if not re.fullmatch(r"\d+:\d+", caret):
+        print("try: CARET=%s is not line:column, both counted from 0" % caret)
+        return 2
     for path in filter(None, (script, doc)):
         if not os.path.isfile(path):
             print("try: cannot read %s" % path)
