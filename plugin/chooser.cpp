@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "plugin/dialog_template.h"
@@ -34,7 +33,7 @@ sys::Window ListBox() { return sys::GetDlgItem(chooser.dialog, kScriptListId); }
 void SetScrollWidth(sys::Window listBox) {
   int widest = 0;
   for (const std::string& name : *chooser.list)
-    widest = std::max(widest, sys::TextWidth(listBox, name.c_str(), std::strlen(name.c_str())));
+    widest = std::max(widest, sys::TextWidth(listBox, name.c_str(), name.size()));
   if (widest > 0) widest += kEntryInset;
   sys::SendMessage(listBox, sys::kLbSetHorizontalExtent, static_cast<sys::WParam>(widest), 0);
 }
