@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -59,6 +60,11 @@ inline std::int32_t ArgInteger(lua_State* L, int index) {  // saturating
   return NumberToInteger(lua_tonumber(L, index));
 }
 std::int32_t ArgWrappedInteger(lua_State* L, int index);// wraps modulo 2^32
+
+// The texts of arguments 1 to n, as ArgText reads them, joined with separator between them
+// and left on top of the stack. They are built in Lua's heap, so under the script's memory
+// cap; past it, Lua's memory error is raised. The text stays valid while it is on the stack.
+std::string_view PushJoinedArgTexts(lua_State* L, int n, std::string_view separator);
 
 // Results go back as signed 32-bit integers and zero-terminated texts.
 inline void PushInteger(lua_State* L, std::int32_t value) {
