@@ -47,8 +47,9 @@ struct ShownBox {
 };
 
 // An editor control: the stand-in host's own model of the text (lines, caret and
-// selection counted from 0, GETSEL, GETLINE, REPLACETEXT and the editor commands), its
-// clipboard commands on the fake's clipboard, and what a test needs besides.
+// selection counted from 0, GETSEL, SETSEL, GETLINE, REPLACETEXT, GETLINECOUNT,
+// GETLINELENGTH, the editor commands and the undo history), its clipboard commands on the
+// fake's clipboard, and what a test needs besides.
 struct Editor {
   qzhost::TextBuffer buffer;
   // Cut, as the stand-in cuts by default; the other values play the hosts that leave no
