@@ -280,7 +280,8 @@ const Verb kVerbs[] = {
     {"type", Argument::kKey, true, Type, "type K",
      "type K through the system's input, without waiting: it\n"
      "reaches whichever window has the focus when the host takes\n"
-     "it, even from a host that a script keeps busy"},
+     "it, even from a host that a script keeps busy; Ctrl+K holds\n"
+     "Ctrl (type Ctrl+Z)"},
     {"click", Argument::kText, true, Click, "click TEXT",
      "click the button labelled TEXT in the window waited for"},
     {"dblclick", Argument::kNumber, true, DoubleClick, "dblclick N",

@@ -32,6 +32,14 @@ UINT KeyCode(const std::string& name) {
 }
 
 bool HasAlt(const std::string& stroke) { return stroke.rfind("Alt+", 0) == 0; }
+bool HasCtrl(const std::string& stroke) { return stroke.rfind("Ctrl+", 0) == 0; }
+
+// The key without its modifier.
+std::string KeyName(const std::string& stroke) {
+  if (HasAlt(stroke)) return stroke.substr(4);
+  if (HasCtrl(stroke)) return stroke.substr(5);
+  return stroke;
+}
 
 // Posted key strokes queue up behind each other, but the characters that TranslateMessage
 // makes from them are posted behind whatever is queued then. So each stroke waits until the
@@ -73,9 +81,7 @@ void StopUserInput() {
   queue = Queue{};
 }
 
-bool IsKeyStroke(const std::string& stroke) {
-  return KeyCode(HasAlt(stroke) ? stroke.substr(4) : stroke) != 0;
-}
+bool IsKeyStroke(const std::string& stroke) { return KeyCode(KeyName(stroke)) != 0; }
 
 HWND FocusIn(HWND window) {
   GUITHREADINFO info{};
@@ -90,7 +96,7 @@ HWND FocusIn(HWND window) {
 
 void PressKey(HWND target, const std::string& stroke) {
   bool alt = HasAlt(stroke);
-  UINT vk = KeyCode(alt ? stroke.substr(4) : stroke);
+  UINT vk = KeyCode(KeyName(stroke));
   LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC)) << 16;
   LPARAM down = 1 | scan | (alt ? KF_ALTDOWN << 16 : 0);
   PostMessageA(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, down);
@@ -108,11 +114,12 @@ bool TypeKey(const std::string& stroke) {
     strokes[n].ki.wVk = static_cast<WORD>(vk);
     strokes[n++].ki.dwFlags = flags;
   };
-  UINT vk = KeyCode(alt ? stroke.substr(4) : stroke);
-  if (alt) add(VK_MENU, 0);
+  UINT vk = KeyCode(KeyName(stroke));
+  UINT modifier = alt ? VK_MENU : HasCtrl(stroke) ? VK_CONTROL : 0;
+  if (modifier) add(modifier, 0);
   add(vk, 0);
   add(vk, KEYEVENTF_KEYUP);
-  if (alt) add(VK_MENU, KEYEVENTF_KEYUP);
+  if (modifier) add(modifier, KEYEVENTF_KEYUP);
   return SendInput(n, strokes, sizeof(INPUT)) == static_cast<UINT>(n);
 }
 

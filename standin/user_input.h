@@ -11,7 +11,7 @@ namespace qzhost {
 void StartUserInput(DWORD guiThread);  // watches that thread's queue, for the key strokes
 void StopUserInput();                  // the queue hook and its event released
 
-bool IsKeyStroke(const std::string& stroke);  // Enter, Escape, ..., a letter; Alt+K
+bool IsKeyStroke(const std::string& stroke);  // Enter, Escape, ..., a letter; Alt+K, Ctrl+K
 // The control in window that has the focus, waiting a little for one; with window 0, the
 // thread's focus anywhere. Gives window itself when none of it has the focus.
 HWND FocusIn(HWND window);
