@@ -61,6 +61,7 @@ constexpr std::uint16_t kVkEscape = 0x1B;    // VK_ESCAPE
 LResult SendMessage(Window window, unsigned message, WParam wParam, LParam lParam);
 bool PostMessage(Window window, unsigned message, WParam wParam, LParam lParam);
 Window GetDlgItem(Window dialog, int id);
+bool IsWindow(Window window);  // false for a window destroyed or never made
 
 // --- message boxes ---------------------------------------------------------
 // A null text or caption is passed on as null.

@@ -3,6 +3,7 @@
 #include "platform/system.h"
 
 #include "platform/float_state.h"
+#include "platform/host_call.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -32,9 +33,10 @@ HWND W(Window window) { return reinterpret_cast<HWND>(window); }
 HGLOBAL G(GlobalHandle memory) { return reinterpret_cast<HGLOBAL>(memory); }
 
 // A call that may run the host's code (its window procedures, its answers to the
-// clipboard) runs under the host's floating-point state.
+// clipboard) runs under the host's floating-point state, and is timed as the host's.
 template <typename Function, typename... Args>
 auto InHost(Function function, Args... args) {
+  HostCall inHost;
   HostFloatScope hostState;
   return function(args...);
 }
@@ -98,6 +100,8 @@ bool PostMessage(Window window, unsigned message, WParam wParam, LParam lParam) 
 Window GetDlgItem(Window dialog, int id) {
   return reinterpret_cast<Window>(::GetDlgItem(W(dialog), id));
 }
+
+bool IsWindow(Window window) { return ::IsWindow(W(window)) != FALSE; }
 
 int MessageBox(Window owner, const char* text, const char* caption, unsigned style) {
   return InHost(MessageBoxA, W(owner), text, caption, style);

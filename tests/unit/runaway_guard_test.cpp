@@ -39,12 +39,12 @@ int RunAsCoroutine(lua_State* L) {
   return 1;
 }
 
-// A script under the guard, on a clock that the fake moves on by a second at
+// A script under the guard, on a clock that the fake moves on by a tenth of a second at
 // every reading; the answers to the question come from a list.
 class RunawayGuardTest : public ::testing::Test {
  protected:
   RunawayGuardTest() {
-    host->tickStep = 1000;
+    host->tickStep = 100;
     InstallScriptFunctions(lua);
     RegisterFunction(lua, "protect", Protect);
     RegisterFunction(lua, "protectWithHandler", ProtectWithHandler);
