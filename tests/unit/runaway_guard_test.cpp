@@ -7,6 +7,7 @@
 
 #include "host/context.h"
 #include "script/binding.h"
+#include "script/libraries.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
 
@@ -52,6 +53,7 @@ class RunawayGuardTest : public ::testing::Test {
     host->onMessageBox = [this](const fake::ShownBox& box) {
       if (box.text != kQuestion) return 1;
       askedAt.push_back(host->tickCount);
+      callsAtQuestion = host->calls.size();
       host->tickCount += secondsToAnswer * 1000;
       int answer = answers.empty() ? sys::kIdYes : answers.front();
       if (!answers.empty()) answers.erase(answers.begin());
@@ -67,6 +69,7 @@ class RunawayGuardTest : public ::testing::Test {
   std::vector<int> answers;       // the question's answers, in order; then Yes
   std::uint32_t secondsToAnswer = 0;
   std::vector<std::uint32_t> askedAt;  // the clock at each question
+  std::size_t callsAtQuestion = 0;     // host->calls then
 };
 
 TEST_F(RunawayGuardTest, AsksAfterTenSecondsAndYesStopsTheScript) {
@@ -108,6 +111,59 @@ TEST_F(RunawayGuardTest, TimeInTheScriptsBoxesDoesNotCount) {
   EXPECT_EQ(host->boxes.size(), 1u);  // only the script's own
 }
 
+// The 10 seconds are the script's own: a box leaves its time out, whenever it comes, and so
+// does a single host call of more than a second; shorter ones count.
+TEST_F(RunawayGuardTest, AsksAtTenSecondsOfTheScriptsOwnRunningTime) {
+  struct Row {
+    const char* what;
+    const char* script;
+    std::uint32_t sendMs, boxMs;  // what each QZ_SendMex and each QZ_MsgBox takes
+  };
+  const Row rows[] = {
+      {"boxes between stretches of work", "while true do for i = 1, 20000 do end QZ_MsgBox('wait') end", 0, 60000},
+      {"a host dialog between stretches of work", "while true do for i = 1, 20000 do end QZ_SendMex(2534) end", 5000, 0},
+      {"short host calls between short stretches of work",
+       "while true do for i = 1, 1000 do end QZ_SendMex(2530) end", 500, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::uint32_t start = 0, leftOut = 0;
+    host->onSend = [&](fake::Window, unsigned) {
+      host->tickCount += row.sendMs;
+      if (row.sendMs > kLongHostCallMs) leftOut += row.sendMs;
+    };
+    host->onMessageBox = [&](const fake::ShownBox& box) {
+      if (box.text != kQuestion) {
+        host->tickCount += row.boxMs;
+        leftOut += row.boxMs;
+        return 1;
+      }
+      askedAt.push_back(host->tickCount - start - leftOut);
+      return sys::kIdYes;
+    };
+    askedAt.clear();
+    start = host->tickCount;
+    RunawayGuard guard(lua);
+    EXPECT_NE(Run(row.script), kRunOk);
+    EXPECT_TRUE(guard.Stopped());
+    ASSERT_EQ(askedAt.size(), 1u);
+    EXPECT_GE(askedAt[0], 10000u);
+    EXPECT_LE(askedAt[0], 12000u);
+  }
+}
+
+// After WM_CLOSE from the script the main window is gone: the question has no owner, and a
+// box that cannot be shown at all stops the script rather than let it spin unseen.
+TEST_F(RunawayGuardTest, WithTheMainWindowGoneItAsksWithNoOwnerAndABoxThatFailsIsYes) {
+  host->RemoveWindow(host->main);
+  answers = {0};
+  RunawayGuard guard(lua);
+  EXPECT_NE(Run("while true do end"), kRunOk);
+  EXPECT_TRUE(guard.Stopped());
+  ASSERT_EQ(host->boxes.size(), 1u);
+  EXPECT_EQ(host->boxes[0].owner, 0u);
+}
+
 TEST_F(RunawayGuardTest, KeysTypedIntoTheFrozenHostDoNotAnswerTheQuestion) {
   host->PressKey(fake::kVkReturn);
   host->PressKey('N');
@@ -147,6 +203,37 @@ TEST_F(RunawayGuardTest, TheStopCannotBeCaught) {
     EXPECT_TRUE(guard.Stopped());
     EXPECT_EQ(Global("survived"), "nil");
     EXPECT_EQ(host->boxes.size(), 1u);
+  }
+}
+
+// After Yes nothing more reaches the host: not from the coroutine that was stopped, nor
+// from those that resumed it, three levels up, each of which has a count hook of its own
+// and catches what its resume raises.
+TEST_F(RunawayGuardTest, AfterYesNoLevelOfNestedCoroutinesSendsAnything) {
+  OpenScriptLibraries(lua, {"base"});
+  const char* scripts[] = {
+      "local function level(n)"
+      "  if n == 0 then while true do QZ_SendMex(1) end end"
+      "  local inner = coroutine.create(level)"
+      "  while true do pcall(coroutine.resume, inner, n - 1) QZ_SendMex(1) print('on') end "
+      "end "
+      "level(3)",
+      "local function level(n)"
+      "  if n == 0 then while true do QZ_SendMex(1) end end"
+      "  local inner = coroutine.wrap(level)"
+      "  while true do pcall(inner, n - 1) QZ_SendMex(1) print('on') end "
+      "end "
+      "level(3)",
+  };
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    host->calls.clear();
+    host->debugOutput.clear();
+    RunawayGuard guard(lua);
+    EXPECT_NE(Run(script), kRunOk);
+    EXPECT_TRUE(guard.Stopped());
+    EXPECT_EQ(host->calls.size(), callsAtQuestion);
+    EXPECT_TRUE(host->debugOutput.empty());
   }
 }
 
