@@ -41,9 +41,11 @@ constexpr unsigned kMbIconInformation = 0x40;     // MB_ICONINFORMATION
 constexpr unsigned kMbYesNo = 0x04;               // MB_YESNO
 constexpr unsigned kMbIconQuestion = 0x20;        // MB_ICONQUESTION
 constexpr int kIdYes = 6;                         // IDYES
+constexpr int kIdNo = 7;                          // IDNO
 
 // Window messages and notifications the chooser handles or sends.
 constexpr unsigned kWmClose = 0x0010;        // WM_CLOSE
+constexpr unsigned kWmQuit = 0x0012;         // WM_QUIT
 constexpr unsigned kWmInitDialog = 0x0110;   // WM_INITDIALOG
 constexpr unsigned kWmCommand = 0x0111;      // WM_COMMAND
 constexpr unsigned kLbAddString = 0x0180;    // LB_ADDSTRING

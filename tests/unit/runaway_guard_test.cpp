@@ -15,7 +15,6 @@ namespace qz {
 namespace {
 
 const char kQuestion[] = "The script is still running.\rStop it?";
-constexpr int kIdNo = 7;
 
 // Stand-ins for what Lua's base library offers, through the same core calls:
 // pcall, xpcall, and a coroutine run to its end or its first error.
@@ -87,7 +86,7 @@ TEST_F(RunawayGuardTest, AsksAfterTenSecondsAndYesStopsTheScript) {
 }
 
 TEST_F(RunawayGuardTest, NoLetsItRunAndItIsAskedAgainTenSecondsAfterTheAnswer) {
-  answers = {kIdNo, kIdNo};
+  answers = {sys::kIdNo, sys::kIdNo};
   secondsToAnswer = 60;  // the time the question is open does not count
   RunawayGuard guard(lua);
   EXPECT_NE(Run("while true do end"), kRunOk);
@@ -153,15 +152,20 @@ TEST_F(RunawayGuardTest, AsksAtTenSecondsOfTheScriptsOwnRunningTime) {
 }
 
 // After WM_CLOSE from the script the main window is gone: the question has no owner, and a
-// box that cannot be shown at all stops the script rather than let it spin unseen.
-TEST_F(RunawayGuardTest, WithTheMainWindowGoneItAsksWithNoOwnerAndABoxThatFailsIsYes) {
+// box that cannot be shown (0), or that the host's quitting ends at once (IDOK), stops the
+// script rather than let it spin on unseen.
+TEST_F(RunawayGuardTest, WithTheMainWindowGoneItAsksWithNoOwnerAndAnUnansweredBoxIsYes) {
   host->RemoveWindow(host->main);
-  answers = {0};
-  RunawayGuard guard(lua);
-  EXPECT_NE(Run("while true do end"), kRunOk);
-  EXPECT_TRUE(guard.Stopped());
-  ASSERT_EQ(host->boxes.size(), 1u);
-  EXPECT_EQ(host->boxes[0].owner, 0u);
+  for (int unanswered : {0, 1}) {
+    SCOPED_TRACE(unanswered);
+    host->boxes.clear();
+    answers = {unanswered};
+    RunawayGuard guard(lua);
+    EXPECT_NE(Run("while true do end"), kRunOk);
+    EXPECT_TRUE(guard.Stopped());
+    ASSERT_EQ(host->boxes.size(), 1u);
+    EXPECT_EQ(host->boxes[0].owner, 0u);
+  }
 }
 
 TEST_F(RunawayGuardTest, KeysTypedIntoTheFrozenHostDoNotAnswerTheQuestion) {
