@@ -22,11 +22,14 @@ int RaiseForeignException(lua_State* L, const std::exception& exception);
 template <lua_CFunction F>
 int Guarded(lua_State* L) {
   RunawayGuard::RaiseIfStopped(L);  // after Yes, nothing more reaches the host
+  int results;
   try {
-    return F(L);
+    results = F(L);
   } catch (const std::exception& exception) {
     return RaiseForeignException(L, exception);
   }
+  RunawayGuard::LookIfDue(L);
+  return results;
 }
 
 }  // namespace qz

@@ -59,8 +59,7 @@ RunawayGuard::~RunawayGuard() {
   if (!active) sys::hostCallWatch = nullptr;
 }
 
-std::uint32_t RunawayGuard::RunningMs() const {
-  std::uint32_t now = sys::GetTickCount();
+std::uint32_t RunawayGuard::RunningMs(std::uint32_t now) const {
   std::uint32_t notCounted = leftOut_ + (pauses_ ? now - pausedAt_ : 0);
   return now - countedFrom_ - notCounted;
 }
@@ -90,8 +89,10 @@ void RunawayGuard::WatchHostCall(bool begins) {
     return;
   }
   if (--guard->hostCalls_ != 0) return;
-  std::uint32_t took = sys::GetTickCount() - guard->hostCallAt_;
+  std::uint32_t now = sys::GetTickCount();
+  std::uint32_t took = now - guard->hostCallAt_;
   if (took > kLongHostCallMs && !guard->pauses_) guard->leftOut_ += took;
+  guard->lookDue_ = guard->RunningMs(now) >= kRunawayQuestionMs;
 }
 
 void RunawayGuard::Ask(lua_State* L) {
@@ -120,11 +121,17 @@ void RunawayGuard::RaiseIfStopped(lua_State* L) {
   if (active && active->stopped_) active->RaiseStop(L);
 }
 
+void RunawayGuard::LookIfDue(lua_State* L) {
+  if (!active || !active->lookDue_) return;
+  active->lookDue_ = false;
+  Hook(L, nullptr);
+}
+
 void RunawayGuard::Hook(lua_State* L, lua_Debug*) {
   RunawayGuard* guard = active;
   if (!guard) return;
   if (!guard->stopped_) {
-    if (guard->RunningMs() < kRunawayQuestionMs) return;
+    if (guard->RunningMs(sys::GetTickCount()) < kRunawayQuestionMs) return;
     guard->Ask(L);
     if (!guard->stopped_) return;
   }

@@ -4,8 +4,9 @@
 // while a box that the script showed, or the question, is open, and during any single
 // call into the host that lasts more than a second (a dialog of the host's); shorter
 // host calls count, so that a loop of them is asked about too. After No it starts again
-// from zero. A count hook looks at it every thousand instructions, so a script is never
-// interrupted inside a host call or a box.
+// from zero. A count hook looks at it every thousand instructions, and a script function
+// looks when a host call has taken it past the 10 seconds (a loop of slow host calls takes
+// few instructions), so a script is never interrupted inside a host call or a box.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,8 @@ class RunawayGuard {
   // Once the user has said Yes, raises the stop in L, which no handler sees and which
   // every later instruction of L raises again; before that, does nothing.
   static void RaiseIfStopped(lua_State* L);
+  // At a script function's end: asks, if a host call in it ended past the 10 seconds.
+  static void LookIfDue(lua_State* L);
 
   // While one lives, the stopwatch stands still: a box of the script's is open.
   class Paused {
@@ -46,7 +49,7 @@ class RunawayGuard {
  private:
   static void Hook(lua_State* L, lua_Debug* event);
   static void WatchHostCall(bool begins);
-  std::uint32_t RunningMs() const;
+  std::uint32_t RunningMs(std::uint32_t now) const;
   void Pause();
   void Resume();
   void Ask(lua_State* L);
@@ -60,6 +63,7 @@ class RunawayGuard {
   int pauses_ = 0;
   std::uint32_t hostCallAt_ = 0;
   int hostCalls_ = 0;         // host calls under way, one inside another
+  bool lookDue_ = false;      // the last host call ended past the 10 seconds
   bool stopped_ = false;
   int stoppedAtLine_ = 0;
 };

@@ -57,6 +57,14 @@ LRESULT ShowOpenDialog(WPARAM) {
   return 0;
 }
 
+// A compile, played by half a second of work: a host call that keeps the script waiting
+// for less than a second.
+LRESULT CompileActiveFile(WPARAM) {
+  Sleep(500);
+  Log("host compiled");
+  return 1;
+}
+
 struct HostCommand {
   const char* name;
   LRESULT (*carryOut)(WPARAM);  // nullptr: only logged, answered with 0
@@ -66,7 +74,7 @@ struct HostCommand {
 const HostCommand kHostCommands[] = {
     {"UNLOADPLUGIN", Unload},     {"OPENFILE", nullptr},
     {"SAVECURRENT", SaveCurrent}, {"SAVEALL", SaveAll},
-    {"CLOSEALL", CloseAll},       {"COMPILEACTIVEFILE", nullptr},
+    {"CLOSEALL", CloseAll},       {"COMPILEACTIVEFILE", CompileActiveFile},
     {"COMPILEPROJECT", nullptr},  {"VOLECOMPILEPROJECT", nullptr},
     {"ISVOLEACTIVE", nullptr},    {"NEWDOCUMENT", New},
     {"SHOWOPENDIALOG", ShowOpenDialog},  {"CLOSE", Close},

@@ -111,7 +111,8 @@ TEST_F(RunawayGuardTest, TimeInTheScriptsBoxesDoesNotCount) {
 }
 
 // The 10 seconds are the script's own: a box leaves its time out, whenever it comes, and so
-// does a single host call of more than a second; shorter ones count.
+// does a single host call of more than a second; shorter ones count, and a loop of them is
+// asked about in time.
 TEST_F(RunawayGuardTest, AsksAtTenSecondsOfTheScriptsOwnRunningTime) {
   struct Row {
     const char* what;
@@ -121,8 +122,8 @@ TEST_F(RunawayGuardTest, AsksAtTenSecondsOfTheScriptsOwnRunningTime) {
   const Row rows[] = {
       {"boxes between stretches of work", "while true do for i = 1, 20000 do end QZ_MsgBox('wait') end", 0, 60000},
       {"a host dialog between stretches of work", "while true do for i = 1, 20000 do end QZ_SendMex(2534) end", 5000, 0},
-      {"short host calls between short stretches of work",
-       "while true do for i = 1, 1000 do end QZ_SendMex(2530) end", 500, 0},
+      // a few instructions for each, so the count hook alone would look only every 100 s
+      {"nothing but short host calls", "while true do QZ_SendMex(2529) end", 500, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
