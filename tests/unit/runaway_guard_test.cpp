@@ -169,6 +169,14 @@ TEST_F(RunawayGuardTest, WithTheMainWindowGoneItAsksWithNoOwnerAndAnUnansweredBo
   }
 }
 
+// Dropping the typed keys must not take the host's own quit message from its loop.
+TEST_F(RunawayGuardTest, AQuitThatTheHostPostedIsPostedAgain) {
+  host->QueueQuit(3);
+  RunawayGuard guard(lua);
+  Run("while true do end");
+  EXPECT_EQ(host->quitPosts, std::vector<int>{3});
+}
+
 TEST_F(RunawayGuardTest, KeysTypedIntoTheFrozenHostDoNotAnswerTheQuestion) {
   host->PressKey(fake::kVkReturn);
   host->PressKey('N');
