@@ -252,6 +252,12 @@ Window GetDlgItem(Window dialog, int id) { return host().Child(dialog, id); }
 
 bool IsWindow(Window window) { return host().IsWindow(window); }
 
+int TextWidth(Window, const char* text, std::size_t length) {
+  int width = 0;
+  for (std::size_t i = 0; i < length; ++i) width += fake::CharWidth(text[i]);
+  return width;
+}
+
 int MessageBox(Window owner, const char* text, const char* caption, unsigned style) {
   HostCall inHost;
   fake::ShownBox box{owner, text != nullptr, caption != nullptr, text ? text : "",
