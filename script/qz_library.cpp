@@ -8,6 +8,7 @@
 #include "host/edit_range.h"
 #include "host/editor.h"
 #include "script/binding.h"
+#include "script/guarded.h"
 #include "script/sendable_messages.h"
 
 namespace qz {
@@ -114,7 +115,7 @@ int qz_lines(lua_State* L) {
   std::int32_t last = EditorGetLineCount() - 1;
   lua_pushnumber(L, first < 0 ? 0 : first);
   lua_pushnumber(L, until < last ? until : last);  // never past the text, however far asked
-  lua_pushcclosure(L, NextLine, 2);
+  lua_pushcclosure(L, Guarded<NextLine>, 2);
   return 1;
 }
 
@@ -182,19 +183,19 @@ int qz_undoable(lua_State* L) {
 }  // namespace
 
 const luaL_Reg kQzFunctions[] = {
-    {"selection", qz_selection},
-    {"select", qz_select},
-    {"setcaret", qz_setcaret},
-    {"linecount", qz_linecount},
-    {"line", qz_line},
-    {"lines", qz_lines},
-    {"text", qz_text},
-    {"selected", qz_selected},
-    {"replace", qz_replace},
-    {"replaceselection", qz_replaceselection},
-    {"insert", qz_insert},
-    {"send", qz_send},
-    {"undoable", qz_undoable},
+    {"selection", Guarded<qz_selection>},
+    {"select", Guarded<qz_select>},
+    {"setcaret", Guarded<qz_setcaret>},
+    {"linecount", Guarded<qz_linecount>},
+    {"line", Guarded<qz_line>},
+    {"lines", Guarded<qz_lines>},
+    {"text", Guarded<qz_text>},
+    {"selected", Guarded<qz_selected>},
+    {"replace", Guarded<qz_replace>},
+    {"replaceselection", Guarded<qz_replaceselection>},
+    {"insert", Guarded<qz_insert>},
+    {"send", Guarded<qz_send>},
+    {"undoable", Guarded<qz_undoable>},
     {nullptr, nullptr},
 };
 

@@ -10,7 +10,7 @@
 
 namespace qz {
 
-extern const luaL_Reg kQzFunctions[];  // ends with a row of nulls
+extern const luaL_Reg kQzFunctions[];  // each row Guarded; ends with a row of nulls
 
 // Sets the global table qz; the library's name is on the stack, as for Lua's own libraries.
 int OpenQzLibrary(lua_State* L);

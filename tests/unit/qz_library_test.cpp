@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,18 @@ TEST_F(QzLibrary, UndoableEndsItsStepInTheEditorThatBeganIt) {
   EXPECT_EQ(editor().commands[1].first, ENDUNDO);
   EXPECT_TRUE(host->EditorOf(switchTo).commands.empty());
   EXPECT_EQ(host->EditorOf(switchTo).buffer.Text(), "yother");
+}
+
+// A C++ exception in a host call inside f reaches Lua as its error, through the guard of
+// the function that made the call, and ENDUNDO still goes out.
+TEST_F(QzLibrary, UndoableEndsItsStepWhenAHostCallInsideThrows) {
+  host->onSend = [](fake::Window, unsigned message) {
+    if (message == REPLACETEXT) throw std::bad_alloc();
+  };
+  EXPECT_EQ(Call("select(2, pcall(qz.undoable, qz.insert, 'x'))"), (Results{"'not enough memory'"}));
+  ASSERT_EQ(editor().commands.size(), 2u);
+  EXPECT_EQ(editor().commands[1].first, ENDUNDO);
+  EXPECT_EQ(buffer().Text(), kEightLines);
 }
 
 // The user's Yes to the runaway question unwinds through qz.undoable: ENDUNDO still goes out.
