@@ -3,10 +3,12 @@
 #include "host/context.h"
 #include "lauxlib.h"
 #include "platform/system.h"
+#include "plugin/failure_box.h"
 #include "plugin/plugin_info.h"
 #include "script/binding.h"
 #include "script/constants.h"
 #include "script/debug_output.h"
+#include "script/libraries.h"
 #include "script/runaway_guard.h"
 #include "script/script_memory.h"
 #include "script/traceback.h"
@@ -53,8 +55,8 @@ std::string ErrorMessage(lua_State* L) {
   return std::string(text, length);
 }
 
-// Lua names a file in its messages by the end of a long path after "..." (its last 52
-// bytes in run errors, 72 in syntax errors); the debug lines name it whole.
+// Lua names a file in its messages by the end of a path too long for its chunk names
+// after "..."; the debug lines name it whole.
 std::string MessageWithPath(const std::string& message, const std::string& path) {
   if (message.compare(0, 3, "...") == 0) {
     for (std::size_t colon = message.find(':', 4);
@@ -93,10 +95,14 @@ int RunFileProtected(lua_State* L, FileRun* run) {
 }
 
 // The state is closed however the run ends, a report that throws included, so that
-// the script's finalizers run and its heap is given back empty.
+// the script's finalizers run and its heap is given back empty; the files it left open
+// are closed first, whatever its finalizers do.
 struct ClosedAtEnd {
   lua_State* L;
-  ~ClosedAtEnd() { lua_close(L); }
+  ~ClosedAtEnd() {
+    EndScriptLibraries(L);
+    lua_close(L);
+  }
 };
 
 std::string StoppedLine(const std::string& path, int line) {
@@ -121,7 +127,7 @@ void ReportFailure(int code, const std::string& path, const std::string& message
                    const std::vector<std::string>& traceback) {
   WriteDebugLine(MessageWithPath(message, path));
   for (const std::string& line : traceback) WriteDebugLine(line);
-  std::string text = ScriptErrorText(code, path);
+  std::string text = FailureBoxText(code, path, message);
   sys::MessageBox(hostContext.hwndMain, text.c_str(), kPluginName, sys::kMbOk | sys::kMbIconWarning);
 }
 

@@ -1,0 +1,217 @@
+#include "script/io_library.h"
+
+#include <cstdio>
+#include <string>
+
+#include "lauxlib.h"
+#include "lualib.h"
+#include "script/debug_output.h"
+
+namespace qz {
+namespace {
+
+// Their addresses key the run's values in the registry.
+const char kPendingKey = 0;  // the standard output's text after its last line break
+const char kFilesKey = 0;    // the files the script opened, as keys of a weak table
+
+void PushRegistry(lua_State* L, const char* key) {
+  lua_pushlightuserdata(L, const_cast<char*>(key));
+  lua_rawget(L, LUA_REGISTRYINDEX);
+}
+
+void SetRegistry(lua_State* L, const char* key) {  // to the value on top
+  lua_pushlightuserdata(L, const_cast<char*>(key));
+  lua_insert(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+std::string Pending(lua_State* L) {
+  PushRegistry(L, &kPendingKey);
+  std::size_t size = 0;
+  const char* text = lua_tolstring(L, -1, &size);
+  std::string pending = text ? std::string(text, size) : std::string();
+  lua_pop(L, 1);
+  return pending;
+}
+
+void WriteOutputLine(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();  // a CR LF ends the line too
+  WriteDebugLine(line);
+}
+
+// Writes the finished lines of the text, and pieces of the longest size from a line
+// that runs on; gives the rest.
+std::string WriteFinishedLines(const std::string& text) {
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    for (; end - start > kLongestOutputLine; start += kLongestOutputLine)
+      WriteDebugLine(text.substr(start, kLongestOutputLine));
+    WriteOutputLine(text.substr(start, end - start));
+  }
+  for (; text.size() - start > kLongestOutputLine; start += kLongestOutputLine)
+    WriteDebugLine(text.substr(start, kLongestOutputLine));
+  return text.substr(start);
+}
+
+// The arguments from `first` on, as io.write takes them, to the debug output: each line
+// as it is finished, the rest kept for the next write or the run's end.
+int WriteToDebugOutput(lua_State* L, int first) {
+  std::string text = Pending(L);
+  for (int i = first, n = lua_gettop(L); i <= n; ++i) {
+    std::size_t size = 0;
+    const char* piece = luaL_checklstring(L, i, &size);
+    text.append(piece, size);
+  }
+  std::string rest = WriteFinishedLines(text);
+  lua_pushlstring(L, rest.data(), rest.size());
+  SetRegistry(L, &kPendingKey);
+  lua_pushboolean(L, 1);
+  return 1;
+}
+
+int NoLine(lua_State* L) {
+  lua_pushnil(L);
+  return 1;
+}
+
+int NoLines(lua_State* L) {
+  lua_pushcfunction(L, NoLine);
+  return 1;
+}
+
+bool IsFile(lua_State* L, int index) {
+  if (!lua_isuserdata(L, index) || !lua_getmetatable(L, index)) return false;
+  luaL_getmetatable(L, LUA_FILEHANDLE);
+  bool file = lua_rawequal(L, -1, -2);
+  lua_pop(L, 2);
+  return file;
+}
+
+void KeepIfFile(lua_State* L, int index) {
+  if (!IsFile(L, index)) return;
+  PushRegistry(L, &kFilesKey);
+  lua_pushvalue(L, index);
+  lua_pushboolean(L, 1);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+}
+
+// Calls the function at upvalue 1 with the arguments; gives its results.
+int CallOriginal(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// The original (upvalue 1), with every file among its results kept, also one that a
+// resulting function holds (io.lines' iterator).
+int OpeningFiles(lua_State* L) {
+  int results = CallOriginal(L);
+  for (int i = 1; i <= results; ++i) {
+    KeepIfFile(L, i);
+    if (lua_iscfunction(L, i) && lua_getupvalue(L, i, 1)) {
+      KeepIfFile(L, lua_gettop(L));
+      lua_pop(L, 1);
+    }
+  }
+  return results;
+}
+
+// Whether the file that the call would use is the standard handle at upvalue 2: its
+// first argument, for a method; the default that io.input or io.output (upvalue 3) gives.
+bool UsesStandardHandle(lua_State* L) {
+  if (lua_isnil(L, lua_upvalueindex(3))) return lua_rawequal(L, 1, lua_upvalueindex(2)) != 0;
+  lua_pushvalue(L, lua_upvalueindex(3));
+  lua_call(L, 0, 1);
+  bool standard = lua_rawequal(L, -1, lua_upvalueindex(2)) != 0;
+  lua_pop(L, 1);
+  return standard;
+}
+
+int DebugWriteOr(lua_State* L) {
+  if (!UsesStandardHandle(L)) return CallOriginal(L);
+  return WriteToDebugOutput(L, lua_isnil(L, lua_upvalueindex(3)) ? 2 : 1);
+}
+
+int NoInputOr(lua_State* L) { return UsesStandardHandle(L) ? NoLine(L) : CallOriginal(L); }
+
+// io.lines with a file name opens that file; without one it reads the default input.
+int NoLinesOr(lua_State* L) {
+  bool standard = lua_isnil(L, lua_upvalueindex(3)) || lua_isnoneornil(L, 1);
+  return standard && UsesStandardHandle(L) ? NoLines(L) : CallOriginal(L);
+}
+
+// table[name] = `wrapper` over the old value; `standard` the handle it stands in for,
+// `current` io.input or io.output for the library's functions, nil for the methods.
+void Wrap(lua_State* L, int table, const char* name, lua_CFunction wrapper, int standard, int current) {
+  lua_getfield(L, table, name);
+  lua_pushvalue(L, standard);
+  lua_pushvalue(L, current);
+  lua_pushcclosure(L, wrapper, 3);
+  lua_setfield(L, table, name);
+}
+
+void KeepOpenedFiles(lua_State* L, int io) {
+  for (const char* name : {"open", "lines", "input", "output", "tmpfile"}) {
+    lua_getfield(L, io, name);
+    lua_pushcclosure(L, OpeningFiles, 1);
+    lua_setfield(L, io, name);
+  }
+}
+
+void KeepFilesTable(lua_State* L) {
+  lua_newtable(L);
+  lua_createtable(L, 0, 1);
+  lua_pushliteral(L, "k");
+  lua_setfield(L, -2, "__mode");  // a file the script drops is still closed by the collector
+  lua_setmetatable(L, -2);
+  SetRegistry(L, &kFilesKey);
+}
+
+}  // namespace
+
+int OpenIo(lua_State* L) {
+  lua_settop(L, 0);
+  lua_pushcfunction(L, luaopen_io);       // as its own call: it sets its own environment
+  lua_call(L, 0, 1);                      // 1: io
+  luaL_getmetatable(L, LUA_FILEHANDLE);   // 2: the files' methods
+  lua_getfield(L, 1, "stdin");            // 3
+  lua_getfield(L, 1, "stdout");           // 4
+  lua_getfield(L, 1, "input");            // 5
+  lua_getfield(L, 1, "output");           // 6
+  lua_pushnil(L);                         // 7
+  Wrap(L, 1, "write", DebugWriteOr, 4, 6);
+  Wrap(L, 1, "read", NoInputOr, 3, 5);
+  Wrap(L, 1, "lines", NoLinesOr, 3, 5);
+  Wrap(L, 2, "write", DebugWriteOr, 4, 7);
+  Wrap(L, 2, "read", NoInputOr, 3, 7);
+  Wrap(L, 2, "lines", NoLinesOr, 3, 7);
+  KeepFilesTable(L);
+  KeepOpenedFiles(L, 1);
+  lua_pushnil(L);
+  lua_setfield(L, 1, "popen");  // no other programs
+  return 0;
+}
+
+void EndIo(lua_State* L) {
+  PushRegistry(L, &kPendingKey);
+  std::size_t size = 0;
+  if (const char* text = lua_tolstring(L, -1, &size); text && size > 0)
+    WriteOutputLine(std::string(text, size));
+  lua_pop(L, 1);
+
+  PushRegistry(L, &kFilesKey);
+  if (lua_istable(L, -1)) {
+    for (lua_pushnil(L); lua_next(L, -2); lua_pop(L, 1)) {
+      auto** file = static_cast<std::FILE**>(lua_touserdata(L, -2));
+      if (file && *file && *file != stdin && *file != stdout && *file != stderr) {
+        std::fclose(*file);
+        *file = nullptr;  // as io.close leaves it: the collector closes it no more
+      }
+    }
+  }
+  lua_pop(L, 1);
+}
+
+}  // namespace qz

@@ -1,0 +1,95 @@
+#include "script/require.h"
+
+#include <cstdio>
+
+#include "lauxlib.h"
+#include "script/script_loader.h"
+
+namespace qz {
+namespace {
+
+const char kLoading = 0;  // its address marks a module whose file is running
+
+bool IsNamePart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool Exists(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file) std::fclose(file);
+  return file != nullptr;
+}
+
+// Loads and runs the module's file with its name, as Lua's require does; leaves what it gave.
+void RunModule(lua_State* L, const char* name, const std::string& path) {
+  if (!Exists(path)) luaL_error(L, "module '%s' not found: no file '%s'", name, path.c_str());
+  if (LoadScript(L, path, LibraryLine::kIgnored) != 0) {
+    luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, path.c_str(),
+               lua_tostring(L, -1));
+  }
+  lua_pushstring(L, name);
+  lua_call(L, 1, 1);
+}
+
+// Upvalue 1: the script's path. Stack: 1 the name, 2 package.loaded.
+int Require(lua_State* L) {
+  const char* name = luaL_checkstring(L, 1);
+  lua_settop(L, 1);
+  lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+  lua_getfield(L, 2, name);
+  if (lua_touserdata(L, -1) == &kLoading)
+    return luaL_error(L, "loop or previous error loading module '%s'", name);
+  if (lua_toboolean(L, -1)) return 1;  // loaded before
+  if (!IsModuleName(name)) {
+    return luaL_error(L, "bad module name '%s': a name is letters, digits and '_', in parts "
+                         "joined by '.'", name);
+  }
+  lua_pushlightuserdata(L, const_cast<char*>(&kLoading));
+  lua_setfield(L, 2, name);
+  RunModule(L, name, ModulePath(lua_tostring(L, lua_upvalueindex(1)), name));
+  if (!lua_isnil(L, -1)) lua_setfield(L, 2, name);  // what the module gave is the module
+  lua_getfield(L, 2, name);
+  if (lua_touserdata(L, -1) == &kLoading) {  // it gave nothing and set nothing
+    lua_pushboolean(L, 1);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, 2, name);
+  }
+  return 1;
+}
+
+}  // namespace
+
+bool IsModuleName(const std::string& name) {
+  bool partStarts = true;
+  for (char c : name) {
+    if (c == '.' && !partStarts) partStarts = true;
+    else if (IsNamePart(c)) partStarts = false;
+    else return false;
+  }
+  return !partStarts;
+}
+
+std::string ModulePath(const std::string& scriptPath, const std::string& name) {
+  std::size_t end = scriptPath.find_last_of("\\/");
+  std::string folder = end == std::string::npos ? "" : scriptPath.substr(0, end + 1);
+  char separator = folder.empty() ? '\\' : folder.back();
+  std::string path = folder + "lib" + separator;
+  for (char c : name) path += c == '.' ? separator : c;
+  return path + ".lua";
+}
+
+int OpenPackage(lua_State* L) {
+  luaL_findtable(L, LUA_REGISTRYINDEX, "_LOADED", 1);
+  lua_newtable(L);  // package
+  lua_pushvalue(L, -2);
+  lua_setfield(L, -2, "loaded");
+  lua_pushvalue(L, -1);
+  lua_setfield(L, -3, "package");
+  lua_setglobal(L, "package");
+  lua_pushvalue(L, 2);  // the script's path
+  lua_pushcclosure(L, Require, 1);
+  lua_setglobal(L, "require");
+  return 0;
+}
+
+}  // namespace qz

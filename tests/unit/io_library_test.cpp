@@ -1,0 +1,115 @@
+#include "script/io_library.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lauxlib.h"
+#include "script/libraries.h"
+#include "tests/unit/library_run.h"
+#include "tests/unit/lua_fixture.h"
+
+namespace qz {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class IoLibraryTest : public ::testing::Test, public test::LibraryRun {
+ protected:
+  // A Lua string literal of a path in the scratch folder.
+  std::string Quoted(const std::string& name) { return "[[" + folder.PathOf(name) + "]]"; }
+  std::string Contents(const std::string& name) {
+    std::ifstream file(folder.PathOf(name), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(IoLibraryTest, WritesAFileAndReadsItBack) {
+  EXPECT_EQ(RunScript("#!qzlua base io\nlocal path = " + Quoted("list.txt") + R"(
+    local out = assert(io.open(path, "w"))
+    out:write("one\n", 2, "\n")
+    out:close()
+    local lines = {}
+    for line in io.lines(path) do lines[#lines + 1] = line end
+    assert(#lines == 2 and lines[1] == "one" and lines[2] == "2")
+    local f = assert(io.open(path))
+    assert(f:read("*a") == "one\n2\n")
+    f:close()
+    assert(io.popen == nil)
+    assert(io.open(path .. ".none") == nil)
+  )"), "");
+  EXPECT_EQ(Contents("list.txt"), "one\n2\n");
+}
+
+// print's lines come out one a call; io.write's come out as they are finished.
+TEST_F(IoLibraryTest, TheStandardOutputGoesToTheDebugOutputLineByLine) {
+  const std::string longLine(2 * kLongestOutputLine + 10, 'x');
+  EXPECT_EQ(RunScript("#!qzlua base string io\n" + std::string(R"(
+    io.write("a", 1, "\nb")
+    io.write("c\r\n\n")
+    assert(io.stdout:write("d\n") == true)
+    io.write(("x"):rep()" + std::to_string(longLine.size()) + R"(), "\n")
+    io.output():write("e\n")
+    io.write("unfinished")
+  )")), "");
+  EXPECT_EQ(DebugLines(), (Lines{"a1", "bc", "", "d", longLine.substr(0, kLongestOutputLine),
+                                 longLine.substr(0, kLongestOutputLine), std::string(10, 'x'), "e",
+                                 "unfinished"}));
+}
+
+TEST_F(IoLibraryTest, ADefaultOutputFileTakesTheWritesInstead) {
+  EXPECT_EQ(RunScript("#!qzlua io\nio.output(" + Quoted("out.txt") + ")\nio.write('to the file')\nio.close()"), "");
+  EXPECT_EQ(Contents("out.txt"), "to the file");
+  EXPECT_TRUE(DebugLines().empty());
+}
+
+// No console: the standard input is at its end, whoever asks.
+TEST_F(IoLibraryTest, TheStandardInputGivesNilAtOnce) {
+  folder.Write("in.txt", "line\n");
+  EXPECT_EQ(RunScript("#!qzlua base io\n" + std::string(R"(
+    assert(io.read() == nil and io.read("*n") == nil and io.stdin:read("*a") == nil)
+    for line in io.lines() do error("a line") end
+    for line in io.stdin:lines() do error("a line") end
+    io.input()" + Quoted("in.txt") + R"()
+    assert(io.read() == "line")
+  )")), "");
+}
+
+TEST_F(IoLibraryTest, FilesLeftOpenAreClosedWhenTheRunEnds) {
+  EXPECT_EQ(RunScript("#!qzlua io\nlocal f = io.open(" + Quoted("left.txt") + ", 'w')\nf:write('kept')\n"
+                "local g = io.open(" + Quoted("lost.txt") + ", 'w')\ng:write('also')\ng = nil\n"
+                "error('ends here')"),
+            "Lua runtime error!\n\nmain.lua:7: attempt to call global 'error' (a nil value)\n"
+            "This function opens with `#!qzlua base`.");
+  EXPECT_EQ(Contents("left.txt"), "kept");
+  EXPECT_EQ(Contents("lost.txt"), "also");
+}
+
+// Closed by the plug-in before the state is: no finalizer need run for it.
+TEST_F(IoLibraryTest, EndIoClosesTheFilesAndWritesTheLastLine) {
+  test::LuaState L;
+  std::string script = folder.PathOf("main.lua");
+  lua_CFunction open = [](lua_State* L) {
+    OpenScriptLibraries(L, {"io"}, *static_cast<std::string*>(lua_touserdata(L, 1)));
+    return 0;
+  };
+  ASSERT_EQ(lua_cpcall(L, open, &script), 0);
+  std::string chunk = "f = io.open(" + Quoted("open.txt") + ", 'w') f:write('x') l = io.lines(" +
+                      Quoted("open.txt") + ") io.write('last')";
+  ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
+  EndIo(L);
+  EXPECT_EQ(Contents("open.txt"), "x");
+  EXPECT_EQ(DebugLines(), Lines{"last"});
+  ASSERT_EQ(luaL_dostring(L, "return io.type(f)"), 0);
+  EXPECT_STREQ(lua_tostring(L, -1), "closed file");
+  ASSERT_NE(luaL_dostring(L, "l()"), 0) << "the lines' file still open";
+  EXPECT_STREQ(lua_tostring(L, -1), "[string \"l()\"]:1: file is already closed");
+}
+
+}  // namespace
+}  // namespace qz
