@@ -90,6 +90,18 @@ TEST_F(IoLibraryTest, FilesLeftOpenAreClosedWhenTheRunEnds) {
   EXPECT_EQ(Contents("lost.txt"), "also");
 }
 
+// After a stop every call of Lua's throws, a finalizer's too: the plug-in closes the files itself.
+TEST_F(IoLibraryTest, AScriptStoppedByTheUserHasItsFilesClosedToo) {
+  host->tickStep = 1000;  // a second passes at every look at the clock
+  host->onMessageBox = [](const fake::ShownBox&) { return sys::kIdYes; };
+  EXPECT_EQ(RunScript("#!qzlua io\nlocal f = io.open(" + Quoted("left.txt") + ", 'w')\nf:write('kept')\n"
+                      "io.write('half a line')\nwhile true do end"),
+            "The script is still running.\rStop it?");
+  EXPECT_EQ(Contents("left.txt"), "kept");
+  ASSERT_EQ(DebugLines().size(), 2u);
+  EXPECT_EQ(DebugLines()[1], "half a line");
+}
+
 // Closed by the plug-in before the state is: no finalizer need run for it.
 TEST_F(IoLibraryTest, EndIoClosesTheFilesAndWritesTheLastLine) {
   test::LuaState L;
