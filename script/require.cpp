@@ -14,6 +14,14 @@ bool IsNamePart(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// Windows opens these names as devices, with any extension: COM1 could wait for ever.
+bool IsDeviceName(std::string part) {
+  for (char& c : part) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (part == "con" || part == "prn" || part == "aux" || part == "nul") return true;
+  return part.size() == 4 && (part.compare(0, 3, "com") == 0 || part.compare(0, 3, "lpt") == 0) &&
+         part[3] >= '0' && part[3] <= '9';
+}
+
 bool Exists(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file) std::fclose(file);
@@ -41,8 +49,8 @@ int Require(lua_State* L) {
     return luaL_error(L, "loop or previous error loading module '%s'", name);
   if (lua_toboolean(L, -1)) return 1;  // loaded before
   if (!IsModuleName(name)) {
-    return luaL_error(L, "bad module name '%s': a name is letters, digits and '_', in parts "
-                         "joined by '.'", name);
+    return luaL_error(L, "bad module name '%s': a name is parts of letters, digits and '_' "
+                         "joined by '.', none of them a device name such as con", name);
   }
   lua_pushlightuserdata(L, const_cast<char*>(&kLoading));
   lua_setfield(L, 2, name);
@@ -60,13 +68,14 @@ int Require(lua_State* L) {
 }  // namespace
 
 bool IsModuleName(const std::string& name) {
-  bool partStarts = true;
-  for (char c : name) {
-    if (c == '.' && !partStarts) partStarts = true;
-    else if (IsNamePart(c)) partStarts = false;
-    else return false;
+  std::size_t start = 0;
+  for (std::size_t end = 0; end <= name.size(); ++end) {
+    if (end < name.size() && IsNamePart(name[end])) continue;
+    if (end == start || (end < name.size() && name[end] != '.')) return false;  // empty part, or a stray byte
+    if (IsDeviceName(name.substr(start, end - start))) return false;
+    start = end + 1;
   }
-  return !partStarts;
+  return true;
 }
 
 std::string ModulePath(const std::string& scriptPath, const std::string& name) {

@@ -13,7 +13,7 @@ namespace qz {
 int OpenPackage(lua_State* L);
 
 // A module's name is parts of letters, digits and '_' joined by single dots, so that no
-// name reaches outside lib\.
+// name reaches outside lib\, and none of them a name that Windows takes for a device.
 bool IsModuleName(const std::string& name);
 
 // "a.b" of the script "C:\x\s.lua" is "C:\x\lib\a\b.lua": the script's folder, lib, and

@@ -10,10 +10,11 @@
 namespace qz {
 namespace {
 
-TEST(ModuleName, PartsOfLettersDigitsAndUnderscoresJoinedByDots) {
-  for (const char* name : {"text", "text_utils", "a.b", "a.b.c", "A1._x", "9"}) EXPECT_TRUE(IsModuleName(name)) << name;
+TEST(ModuleName, PartsOfLettersDigitsAndUnderscoresJoinedByDotsAndNoDevice) {
+  for (const char* name : {"text", "text_utils", "a.b", "a.b.c", "A1._x", "9", "console", "com", "com10", "nul_"})
+    EXPECT_TRUE(IsModuleName(name)) << name;
   for (const char* name : {"", ".", "..", "..\\x", "../x", "a..b", ".a", "a.", "a/b", "a\\b", "C:x", "a b",
-                           "a-b", "caf\xE9", "a\n"}) {
+                           "a-b", "caf\xE9", "a\n", "con", "a.NUL", "Com1.x", "lpt9", "prn", "aux"}) {
     EXPECT_FALSE(IsModuleName(name)) << name;
   }
 }
@@ -67,15 +68,17 @@ TEST_F(RequireTest, RefusalsAreClearErrors) {
   Module("fails.lua", "error('inside')");
   folder.Write("lib/compiled.lua", "\x1bLua");
   const std::string lib = "lib/";
+  const std::string rule = "': a name is parts of letters, digits and '_' joined by '.', none of them a device name such as con";
   struct {
     const char* call;
     std::string message;  // after "main.lua:2: ", where the error is the script's
   } cases[] = {
       {"require 'nope'", "module 'nope' not found: no file '" + lib + "nope.lua'"},
       {"require 'text.nope'", "module 'text.nope' not found: no file '" + lib + "text/nope.lua'"},
-      {"require '..\\\\x'", "bad module name '..\\x': a name is letters, digits and '_', in parts joined by '.'"},
-      {"require '../main'", "bad module name '../main': a name is letters, digits and '_', in parts joined by '.'"},
-      {"require 'text.'", "bad module name 'text.': a name is letters, digits and '_', in parts joined by '.'"},
+      {"require '..\\\\x'", "bad module name '..\\x" + rule},
+      {"require '../main'", "bad module name '../main" + rule},
+      {"require 'text.'", "bad module name 'text." + rule},
+      {"require 'lib.COM1'", "bad module name 'lib.COM1" + rule},
       {"require 'broken'",
        "error loading module 'broken' from file '" + lib + "broken.lua':\n\t" + lib + "broken.lua:1: unexpected symbol near '='"},
       {"require 'compiled'",
