@@ -1,6 +1,8 @@
 #include "script/io_library.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "lauxlib.h"
@@ -96,19 +98,17 @@ void KeepIfFile(lua_State* L, int index) {
   lua_pop(L, 1);
 }
 
-// Calls the function at upvalue 1 with the arguments; gives its results.
-int CallOriginal(lua_State* L) {
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  return lua_gettop(L);
-}
+// Each wrapper below has the original (a C function) at upvalue 1 and its environment,
+// and runs it in its own call rather than calling it: so the original finds the io
+// library's defaults, and its errors name the function and the script's line as Lua's
+// own do. Upvalue 2 is the standard handle a wrapper stands in for; upvalue 3 io.input or
+// io.output for the library's functions, nil for the files' methods.
+int Original(lua_State* L) { return lua_tocfunction(L, lua_upvalueindex(1))(L); }
 
-// The original (upvalue 1), with every file among its results kept, also one that a
-// resulting function holds (io.lines' iterator).
-int OpeningFiles(lua_State* L) {
-  int results = CallOriginal(L);
-  for (int i = 1; i <= results; ++i) {
+// Keeps every file among the top `results` values, also one that a resulting function
+// holds (io.lines' iterator); gives `results`.
+int KeepFiles(lua_State* L, int results) {
+  for (int i = lua_gettop(L) - results + 1, top = lua_gettop(L); i <= top; ++i) {
     KeepIfFile(L, i);
     if (lua_iscfunction(L, i) && lua_getupvalue(L, i, 1)) {
       KeepIfFile(L, lua_gettop(L));
@@ -118,8 +118,31 @@ int OpeningFiles(lua_State* L) {
   return results;
 }
 
-// Whether the file that the call would use is the standard handle at upvalue 2: its
-// first argument, for a method; the default that io.input or io.output (upvalue 3) gives.
+int KeepingFiles(lua_State* L) { return KeepFiles(L, Original(L)); }
+
+// The Windows C runtime ends the process on a mode or a buffer size it does not take, so
+// both are checked before it sees them: a mode as Lua 5.2 checks it ("r", "w" or "a", then
+// "+" or not, then any "b"), a size of a buffer from 2 bytes up.
+bool IsOpenMode(const char* mode) {
+  if (!*mode || !std::strchr("rwa", *mode++)) return false;
+  if (*mode == '+') ++mode;
+  return std::strspn(mode, "b") == std::strlen(mode);
+}
+
+int CheckedOpen(lua_State* L) {
+  luaL_argcheck(L, IsOpenMode(luaL_optstring(L, 2, "r")), 2, "invalid mode");
+  return KeepingFiles(L);
+}
+
+int CheckedSetvbuf(lua_State* L) {
+  bool buffered = std::strcmp(luaL_checkstring(L, 2), "no") != 0;
+  lua_Integer size = luaL_optinteger(L, 3, LUAL_BUFFERSIZE);
+  luaL_argcheck(L, !buffered || (size >= 2 && size <= INT_MAX), 3, "buffer size out of range");
+  return Original(L);
+}
+
+// Whether the file that the call would use is the standard handle: its first argument,
+// for a method; the default that io.input or io.output gives, for the library's functions.
 bool UsesStandardHandle(lua_State* L) {
   if (lua_isnil(L, lua_upvalueindex(3))) return lua_rawequal(L, 1, lua_upvalueindex(2)) != 0;
   lua_pushvalue(L, lua_upvalueindex(3));
@@ -130,34 +153,31 @@ bool UsesStandardHandle(lua_State* L) {
 }
 
 int DebugWriteOr(lua_State* L) {
-  if (!UsesStandardHandle(L)) return CallOriginal(L);
+  if (!UsesStandardHandle(L)) return Original(L);
   return WriteToDebugOutput(L, lua_isnil(L, lua_upvalueindex(3)) ? 2 : 1);
 }
 
-int NoInputOr(lua_State* L) { return UsesStandardHandle(L) ? NoLine(L) : CallOriginal(L); }
+int NoInputOr(lua_State* L) { return UsesStandardHandle(L) ? NoLine(L) : Original(L); }
 
 // io.lines with a file name opens that file; without one it reads the default input.
 int NoLinesOr(lua_State* L) {
   bool standard = lua_isnil(L, lua_upvalueindex(3)) || lua_isnoneornil(L, 1);
-  return standard && UsesStandardHandle(L) ? NoLines(L) : CallOriginal(L);
+  return standard && UsesStandardHandle(L) ? NoLines(L) : KeepingFiles(L);
 }
 
-// table[name] = `wrapper` over the old value; `standard` the handle it stands in for,
-// `current` io.input or io.output for the library's functions, nil for the methods.
-void Wrap(lua_State* L, int table, const char* name, lua_CFunction wrapper, int standard, int current) {
+// table[name] = `wrapper` over the old value, with its environment; `standard` and
+// `current` are stack indexes of upvalues 2 and 3.
+void Wrap(lua_State* L, int table, const char* name, lua_CFunction wrapper, int standard = 0,
+          int current = 0) {
   lua_getfield(L, table, name);
-  lua_pushvalue(L, standard);
-  lua_pushvalue(L, current);
+  if (standard) lua_pushvalue(L, standard); else lua_pushnil(L);
+  if (current) lua_pushvalue(L, current); else lua_pushnil(L);
   lua_pushcclosure(L, wrapper, 3);
+  lua_getupvalue(L, -1, 1);
+  lua_getfenv(L, -1);
+  lua_setfenv(L, -3);
+  lua_pop(L, 1);
   lua_setfield(L, table, name);
-}
-
-void KeepOpenedFiles(lua_State* L, int io) {
-  for (const char* name : {"open", "lines", "input", "output", "tmpfile"}) {
-    lua_getfield(L, io, name);
-    lua_pushcclosure(L, OpeningFiles, 1);
-    lua_setfield(L, io, name);
-  }
 }
 
 void KeepFilesTable(lua_State* L) {
@@ -180,15 +200,16 @@ int OpenIo(lua_State* L) {
   lua_getfield(L, 1, "stdout");           // 4
   lua_getfield(L, 1, "input");            // 5
   lua_getfield(L, 1, "output");           // 6
-  lua_pushnil(L);                         // 7
   Wrap(L, 1, "write", DebugWriteOr, 4, 6);
   Wrap(L, 1, "read", NoInputOr, 3, 5);
   Wrap(L, 1, "lines", NoLinesOr, 3, 5);
-  Wrap(L, 2, "write", DebugWriteOr, 4, 7);
-  Wrap(L, 2, "read", NoInputOr, 3, 7);
-  Wrap(L, 2, "lines", NoLinesOr, 3, 7);
+  Wrap(L, 1, "open", CheckedOpen);
+  for (const char* name : {"input", "output", "tmpfile"}) Wrap(L, 1, name, KeepingFiles);
+  Wrap(L, 2, "write", DebugWriteOr, 4);
+  Wrap(L, 2, "read", NoInputOr, 3);
+  Wrap(L, 2, "lines", NoLinesOr, 3);
+  Wrap(L, 2, "setvbuf", CheckedSetvbuf);
   KeepFilesTable(L);
-  KeepOpenedFiles(L, 1);
   lua_pushnil(L);
   lua_setfield(L, 1, "popen");  // no other programs
   return 0;

@@ -1,8 +1,9 @@
 // `#!qzlua io`: Lua's io library as it stands but for popen, fitted to a windowed host
 // that has no console: what goes to the standard output goes to the debug output, line
 // by line as print's lines do; the standard input reads as already at its end, so that
-// nothing waits for a console that is not there; and every file a script leaves open is
-// closed when its run ends, so that no file stays locked in the host.
+// nothing waits for a console that is not there; a file's mode and buffer size are checked
+// before the C runtime sees them; and every file a script leaves open is closed when its
+// run ends, so that no file stays locked in the host.
 #pragma once
 
 #include <cstddef>

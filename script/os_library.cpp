@@ -122,8 +122,13 @@ int DiffTime(lua_State* L) {
   return 1;
 }
 
+// Windows' names are shorter; its C runtime ends the process on a longer one.
+constexpr std::size_t kLongestEnvironmentName = 32766;
+
 int GetEnv(lua_State* L) {
-  lua_pushstring(L, std::getenv(luaL_checkstring(L, 1)));  // nil when unset
+  std::size_t size = 0;
+  const char* name = luaL_checklstring(L, 1, &size);
+  lua_pushstring(L, size > kLongestEnvironmentName ? nullptr : std::getenv(name));  // nil: unset
   return 1;
 }
 

@@ -46,6 +46,39 @@ TEST_F(IoLibraryTest, WritesAFileAndReadsItBack) {
   EXPECT_EQ(Contents("list.txt"), "one\n2\n");
 }
 
+// Modes and sizes that the Windows C runtime would end the process on are Lua errors first.
+TEST_F(IoLibraryTest, ModesAndBufferSizesAreCheckedFirst) {
+  const std::string path = Quoted("checked.txt");
+  struct {
+    std::string call;
+    std::string error;  // "" when the call works
+  } cases[] = {
+      {"io.open(" + path + ", 'w'):close()", ""},
+      {"io.open(" + path + ", 'r+b'):close()", ""},
+      {"io.open(" + path + ", 'abb'):close()", ""},
+      {"io.open(" + path + "):close()", ""},
+      {"io.open(" + path + ", '')", "bad argument #2 to 'open' (invalid mode)"},
+      {"io.open(" + path + ", 'z')", "bad argument #2 to 'open' (invalid mode)"},
+      {"io.open(" + path + ", 'rw')", "bad argument #2 to 'open' (invalid mode)"},
+      {"io.open(" + path + ", 'rt')", "bad argument #2 to 'open' (invalid mode)"},
+      {"io.open(" + path + ", 'r++')", "bad argument #2 to 'open' (invalid mode)"},
+      {"io.stdout:setvbuf('full', 2)", ""},
+      {"io.stdout:setvbuf('no', 0)", ""},
+      {"io.stdout:setvbuf('line', 1)", "bad argument #2 to 'setvbuf' (buffer size out of range)"},
+      {"io.stdout:setvbuf('full', -1)", "bad argument #2 to 'setvbuf' (buffer size out of range)"},
+      {"io.stdout:setvbuf('fast', 512)", "bad argument #1 to 'setvbuf' (invalid option 'fast')"},
+      // the wrapped functions' own errors, as plain Lua gives them
+      {"io.lines(" + Quoted("none.txt") + ")",
+       "bad argument #1 to 'lines' (none.txt: No such file or directory)"},  // the box leaves out the folder
+      {"io.write({})", "bad argument #1 to 'write' (string expected, got table)"},
+      {"local f = io.open(" + path + ") f:close() f:write('x')", "attempt to use a closed file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(RunScript("#!qzlua io\n" + c.call), c.error.empty() ? "" : "Lua runtime error!\n\nmain.lua:2: " + c.error);
+  }
+}
+
 // print's lines come out one a call; io.write's come out as they are finished.
 TEST_F(IoLibraryTest, TheStandardOutputGoesToTheDebugOutputLineByLine) {
   const std::string longLine(2 * kLongestOutputLine + 10, 'x');

@@ -87,6 +87,8 @@ TEST_F(OsLibraryTest, GetenvReadsTheEnvironment) {
   unsetenv("QZLUA_TEST_UNSET");
   EXPECT_EQ(RunScript("#!qzlua base os\nassert(os.getenv('QZLUA_TEST_VALUE') == 'from the test')\n"
                 "assert(os.getenv('QZLUA_TEST_UNSET') == nil)"), "");
+  EXPECT_EQ(RunScript("#!qzlua base string os\nassert(os.getenv(('x'):rep(40000)) == nil)"), "")
+      << "a name longer than Windows takes";
 }
 
 }  // namespace
