@@ -41,31 +41,33 @@ void WriteOutputLine(std::string line) {
   WriteDebugLine(line);
 }
 
-// Writes the finished lines of the text, and pieces of the longest size from a line
-// that runs on; gives the rest.
-std::string WriteFinishedLines(const std::string& text) {
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    for (; end - start > kLongestOutputLine; start += kLongestOutputLine)
-      WriteDebugLine(text.substr(start, kLongestOutputLine));
-    WriteOutputLine(text.substr(start, end - start));
+// Adds the bytes to the unfinished line: a line break writes it, and a line that grows
+// past the longest size is written in pieces. The bytes are not copied whole, however many.
+void AddOutput(std::string* line, const char* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] == '\n') {
+      WriteOutputLine(*line);
+      line->clear();
+      continue;
+    }
+    if (line->size() == kLongestOutputLine) {
+      WriteDebugLine(*line);
+      line->clear();
+    }
+    line->push_back(bytes[i]);
   }
-  for (; text.size() - start > kLongestOutputLine; start += kLongestOutputLine)
-    WriteDebugLine(text.substr(start, kLongestOutputLine));
-  return text.substr(start);
 }
 
 // The arguments from `first` on, as io.write takes them, to the debug output: each line
 // as it is finished, the rest kept for the next write or the run's end.
 int WriteToDebugOutput(lua_State* L, int first) {
-  std::string text = Pending(L);
+  std::string line = Pending(L);
   for (int i = first, n = lua_gettop(L); i <= n; ++i) {
     std::size_t size = 0;
-    const char* piece = luaL_checklstring(L, i, &size);
-    text.append(piece, size);
+    const char* bytes = luaL_checklstring(L, i, &size);
+    AddOutput(&line, bytes, size);
   }
-  std::string rest = WriteFinishedLines(text);
-  lua_pushlstring(L, rest.data(), rest.size());
+  lua_pushlstring(L, line.data(), line.size());
   SetRegistry(L, &kPendingKey);
   lua_pushboolean(L, 1);
   return 1;
