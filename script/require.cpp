@@ -28,17 +28,17 @@ bool Exists(const std::string& path) {
   return file != nullptr;
 }
 
-// Loads and runs the module's file with its name, as Lua's require does; leaves what it gave.
-void RunModule(lua_State* L, const char* name, const std::string& path) {
+// Leaves the module's chunk, loaded as a script is, or raises the reason there is none.
+void LoadModule(lua_State* L, const char* name, const std::string& path) {
   if (!Exists(path)) luaL_error(L, "module '%s' not found: no file '%s'", name, path.c_str());
   if (LoadScript(L, path, LibraryLine::kIgnored) != 0) {
     luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, path.c_str(),
                lua_tostring(L, -1));
   }
-  lua_pushstring(L, name);
-  lua_call(L, 1, 1);
 }
 
+// As Lua's require: the module's chunk runs once, with its name; while it runs its name
+// is marked, so that a loop is an error, and so is a require after the chunk failed.
 // Upvalue 1: the script's path. Stack: 1 the name, 2 package.loaded.
 int Require(lua_State* L) {
   const char* name = luaL_checkstring(L, 1);
@@ -52,9 +52,11 @@ int Require(lua_State* L) {
     return luaL_error(L, "bad module name '%s': a name is parts of letters, digits and '_' "
                          "joined by '.', none of them a device name such as con", name);
   }
+  LoadModule(L, name, ModulePath(lua_tostring(L, lua_upvalueindex(1)), name));
   lua_pushlightuserdata(L, const_cast<char*>(&kLoading));
   lua_setfield(L, 2, name);
-  RunModule(L, name, ModulePath(lua_tostring(L, lua_upvalueindex(1)), name));
+  lua_pushstring(L, name);
+  lua_call(L, 1, 1);
   if (!lua_isnil(L, -1)) lua_setfield(L, 2, name);  // what the module gave is the module
   lua_getfield(L, 2, name);
   if (lua_touserdata(L, -1) == &kLoading) {  // it gave nothing and set nothing

@@ -93,6 +93,12 @@ TEST_F(RequireTest, RefusalsAreClearErrors) {
             "Lua runtime error!\n\nlib/loop.lua:1: loop or previous error loading module 'loop'");
   EXPECT_EQ(RunScript("#!qzlua base package\nassert(not pcall(require, 'fails'))\nrequire 'fails'"),
             "Lua runtime error!\n\nmain.lua:3: loop or previous error loading module 'fails'");
+  // one that is missing or does not compile is looked for again, as by Lua's require
+  EXPECT_EQ(RunScript("#!qzlua base package\nassert(not pcall(require, 'nope'))\nrequire 'nope'"),
+            "Lua runtime error!\n\nmain.lua:3: module 'nope' not found: no file 'lib/nope.lua'");
+  EXPECT_EQ(RunScript("#!qzlua base package\nassert(not pcall(require, 'broken'))\nrequire 'broken'"),
+            "Lua runtime error!\n\nmain.lua:3: error loading module 'broken' from file 'lib/broken.lua':\n\t"
+            "lib/broken.lua:1: unexpected symbol near '='");
 }
 
 // Lua's own chunk names would cut a long path to its last bytes after "...".
