@@ -95,14 +95,10 @@ int RunFileProtected(lua_State* L, FileRun* run) {
 }
 
 // The state is closed however the run ends, a report that throws included, so that
-// the script's finalizers run and its heap is given back empty; the files it left open
-// are closed first, whatever its finalizers do.
+// the script's finalizers run and its heap is given back empty.
 struct ClosedAtEnd {
   lua_State* L;
-  ~ClosedAtEnd() {
-    EndScriptLibraries(L);
-    lua_close(L);
-  }
+  ~ClosedAtEnd() { lua_close(L); }
 };
 
 std::string StoppedLine(const std::string& path, int line) {
@@ -147,6 +143,7 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   ClosedAtEnd closed{L};
   FileRun run{&path, kRunOk, ""};
   int code = RunFileProtected(L, &run);
+  EndScriptLibraries(L);  // the script's last output and open files, before any report
   if (guard.Stopped())  // a script the user stopped gets no box, only its line
     WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
   else if (code != kRunOk)

@@ -220,9 +220,13 @@ int OpenIo(lua_State* L) {
 void EndIo(lua_State* L) {
   PushRegistry(L, &kPendingKey);
   std::size_t size = 0;
-  if (const char* text = lua_tolstring(L, -1, &size); text && size > 0)
-    WriteOutputLine(std::string(text, size));
+  const char* text = lua_tolstring(L, -1, &size);
+  if (text && size > 0) WriteOutputLine(std::string(text, size));
   lua_pop(L, 1);
+  if (text) {
+    lua_pushnil(L);
+    SetRegistry(L, &kPendingKey);  // a key already there needs no memory
+  }
 
   PushRegistry(L, &kFilesKey);
   if (lua_istable(L, -1)) {

@@ -132,7 +132,7 @@ TEST_F(IoLibraryTest, AScriptStoppedByTheUserHasItsFilesClosedToo) {
             "The script is still running.\rStop it?");
   EXPECT_EQ(Contents("left.txt"), "kept");
   ASSERT_EQ(DebugLines().size(), 2u);
-  EXPECT_EQ(DebugLines()[1], "half a line");
+  EXPECT_EQ(DebugLines()[0], "half a line") << "the script's output comes before the line of its stop";
 }
 
 // Closed by the plug-in before the state is: no finalizer need run for it.
@@ -148,6 +148,7 @@ TEST_F(IoLibraryTest, EndIoClosesTheFilesAndWritesTheLastLine) {
                       Quoted("open.txt") + ") io.write('last')";
   ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
   EndIo(L);
+  EndIo(L);  // once is all it does
   EXPECT_EQ(Contents("open.txt"), "x");
   EXPECT_EQ(DebugLines(), Lines{"last"});
   ASSERT_EQ(luaL_dostring(L, "return io.type(f)"), 0);
