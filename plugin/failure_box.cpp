@@ -19,8 +19,7 @@ std::string WithinScriptFolder(std::string message, const std::string& path) {
 
 std::string Cut(const std::string& message) {
   if (message.size() <= kLongestBoxMessage) return message;
-  return message.substr(0, kLongestBoxMessage) + "...\n(cut at 1,000 of its " +
-         std::to_string(message.size()) + " bytes)";
+  return message.substr(0, kLongestBoxMessage) + "...\n(message cut at 1,000 bytes)";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "plugin/runner.h"
 
+#include <algorithm>
+
 #include "host/context.h"
+#include "host/line_blocks.h"
 #include "lauxlib.h"
 #include "platform/system.h"
 #include "plugin/failure_box.h"
@@ -47,12 +50,13 @@ int PushMessageHandler(lua_State* L) {
 }
 
 // Lua's message on top of the stack; an error object that is no text is named by its type.
+// Only its start is kept, as no debug line shows more.
 std::string ErrorMessage(lua_State* L) {
   if (lua_type(L, -1) != LUA_TSTRING)
     return std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
   std::size_t length = 0;
   const char* text = lua_tolstring(L, -1, &length);
-  return std::string(text, length);
+  return std::string(text, std::min(length, 2 * kDebugLineLimit));
 }
 
 // Lua names a file in its messages by the end of a path too long for its chunk names
@@ -67,7 +71,10 @@ std::string MessageWithPath(const std::string& message, const std::string& path)
         return path + message.substr(colon);
     }
   }
-  if (message.find(path) != std::string::npos) return message;  // "PATH:1: ...", "cannot open PATH"
+  // "PATH:1: ...", "cannot open PATH", or a module's "FOLDER\lib\m.lua:1: ..."
+  std::size_t end = path.find_last_of("\\/");
+  const std::string folder = end == std::string::npos ? path : path.substr(0, end + 1);
+  if (message.find(folder) != std::string::npos) return message;
   return path + ": " + message;
 }
 
@@ -95,10 +102,14 @@ int RunFileProtected(lua_State* L, FileRun* run) {
 }
 
 // The state is closed however the run ends, a report that throws included, so that
-// the script's finalizers run and its heap is given back empty.
+// the script's finalizers run and its heap is given back empty; then, with no code of the
+// script left to read a line, the line blocks' address space goes back too.
 struct ClosedAtEnd {
   lua_State* L;
-  ~ClosedAtEnd() { lua_close(L); }
+  ~ClosedAtEnd() {
+    lua_close(L);
+    ReleaseLineBlocks();
+  }
 };
 
 std::string StoppedLine(const std::string& path, int line) {
@@ -121,9 +132,10 @@ std::string ScriptErrorText(int code, const std::string& path) {
 
 void ReportFailure(int code, const std::string& path, const std::string& message,
                    const std::vector<std::string>& traceback) {
-  WriteDebugLine(MessageWithPath(message, path));
+  const std::string named = MessageWithPath(message, path);  // the box names the script too
+  WriteDebugLine(named);
   for (const std::string& line : traceback) WriteDebugLine(line);
-  std::string text = FailureBoxText(code, path, message);
+  std::string text = FailureBoxText(code, path, named);
   sys::MessageBox(hostContext.hwndMain, text.c_str(), kPluginName, sys::kMbOk | sys::kMbIconWarning);
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "lua.h"
+#include "script/debug_output.h"
 
 namespace qz {
 
@@ -18,7 +19,8 @@ int OpenIo(lua_State* L);
 // Raises nothing and calls no Lua code.
 void EndIo(lua_State* L);
 
-// A line of the standard output longer than this goes to the debug output in pieces.
-constexpr std::size_t kLongestOutputLine = 4000;
+// A line of the standard output longer than a debug line holds uncut ("QZLua: " and the
+// line break aside) goes to the debug output in pieces of this size.
+constexpr std::size_t kLongestOutputLine = kDebugLineLimit - 8;
 
 }  // namespace qz

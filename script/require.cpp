@@ -1,8 +1,9 @@
 #include "script/require.h"
 
-#include <cstdio>
+#include <string>
 
 #include "lauxlib.h"
+#include "platform/system.h"
 #include "script/script_loader.h"
 
 namespace qz {
@@ -23,9 +24,9 @@ bool IsDeviceName(std::string part) {
 }
 
 bool Exists(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "r");
-  if (file) std::fclose(file);
-  return file != nullptr;
+  sys::File file = sys::OpenFileToRead(path.c_str());
+  if (file != sys::kInvalidFile) sys::CloseFile(file);
+  return file != sys::kInvalidFile;
 }
 
 // Leaves the module's chunk, loaded as a script is, or raises the reason there is none.

@@ -19,8 +19,7 @@ TEST(FailureBoxText, TheKindThenLuasMessageWithTheFileNameThenAnyHint) {
       {1, path + ":7: attempt to compare nil with number",
        "Lua runtime error!\n\nsort_lines.lua:7: attempt to compare nil with number"},
       {3, path + ":2: '=' expected near 'is'", "Lua syntax error!\n\nsort_lines.lua:2: '=' expected near 'is'"},
-      {2, "cannot open " + path + ": No such file or directory",
-       "Unable to execute script:\r" + path + "!\n\ncannot open sort_lines.lua: No such file or directory"},
+      {2, "cannot open " + path, "Unable to execute script:\r" + path + "!\n\ncannot open sort_lines.lua"},
       {1, path + ":1: module 'x' not found: no file '" + folder + "lib\\x.lua'",
        "Lua runtime error!\n\nsort_lines.lua:1: module 'x' not found: no file 'lib\\x.lua'"},
       {1, folder + "lib\\text.lua:3: oops", "Lua runtime error!\n\nlib\\text.lua:3: oops"},
@@ -51,7 +50,7 @@ TEST(FailureBoxText, AMessageOverAThousandBytesIsCutAndSaysSo) {
   const std::string fits = std::string(1000 - 9, 'x');
   EXPECT_EQ(FailureBoxText(1, path, head + fits), "Lua runtime error!\n\na.lua:1: " + fits);
   EXPECT_EQ(FailureBoxText(1, path, head + fits + "yz"),
-            "Lua runtime error!\n\na.lua:1: " + fits + "...\n(cut at 1,000 of its 1002 bytes)");
+            "Lua runtime error!\n\na.lua:1: " + fits + "...\n(message cut at 1,000 bytes)");
   std::string hinted = FailureBoxText(1, path, head + "attempt to call global 'print' (a nil value)" +
                                                    std::string(2000, ' '));
   EXPECT_EQ(hinted.substr(hinted.rfind('\n') + 1), "This function opens with `#!qzlua base`.");

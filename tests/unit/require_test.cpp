@@ -101,6 +101,13 @@ TEST_F(RequireTest, RefusalsAreClearErrors) {
             "lib/broken.lua:1: unexpected symbol near '='");
 }
 
+TEST_F(RequireTest, AFailureInAModuleNamesTheModulesFile) {
+  Module("fails.lua", "local function check() error('inside') end\ncheck()");
+  EXPECT_EQ(RunScript("#!qzlua base package\nrequire 'fails'"), "Lua runtime error!\n\nlib/fails.lua:1: inside");
+  ASSERT_FALSE(DebugLines().empty());
+  EXPECT_EQ(DebugLines()[0], folder.PathOf("lib/fails.lua") + ":1: inside");
+}
+
 // Lua's own chunk names would cut a long path to its last bytes after "...".
 TEST_F(RequireTest, ACaughtMessageNamesTheFileWhole) {
   const std::string deep = std::string(120, 'd');
