@@ -8,6 +8,7 @@
 #include "lauxlib.h"
 #include "lualib.h"
 #include "script/debug_output.h"
+#include "script/guarded.h"
 
 namespace qz {
 namespace {
@@ -79,7 +80,7 @@ int NoLine(lua_State* L) {
 }
 
 int NoLines(lua_State* L) {
-  lua_pushcfunction(L, NoLine);
+  lua_pushcfunction(L, Guarded<NoLine>);
   return 1;
 }
 
@@ -202,15 +203,15 @@ int OpenIo(lua_State* L) {
   lua_getfield(L, 1, "stdout");           // 4
   lua_getfield(L, 1, "input");            // 5
   lua_getfield(L, 1, "output");           // 6
-  Wrap(L, 1, "write", DebugWriteOr, 4, 6);
-  Wrap(L, 1, "read", NoInputOr, 3, 5);
-  Wrap(L, 1, "lines", NoLinesOr, 3, 5);
-  Wrap(L, 1, "open", CheckedOpen);
-  for (const char* name : {"input", "output", "tmpfile"}) Wrap(L, 1, name, KeepingFiles);
-  Wrap(L, 2, "write", DebugWriteOr, 4);
-  Wrap(L, 2, "read", NoInputOr, 3);
-  Wrap(L, 2, "lines", NoLinesOr, 3);
-  Wrap(L, 2, "setvbuf", CheckedSetvbuf);
+  Wrap(L, 1, "write", Guarded<DebugWriteOr>, 4, 6);
+  Wrap(L, 1, "read", Guarded<NoInputOr>, 3, 5);
+  Wrap(L, 1, "lines", Guarded<NoLinesOr>, 3, 5);
+  Wrap(L, 1, "open", Guarded<CheckedOpen>);
+  for (const char* name : {"input", "output", "tmpfile"}) Wrap(L, 1, name, Guarded<KeepingFiles>);
+  Wrap(L, 2, "write", Guarded<DebugWriteOr>, 4);
+  Wrap(L, 2, "read", Guarded<NoInputOr>, 3);
+  Wrap(L, 2, "lines", Guarded<NoLinesOr>, 3);
+  Wrap(L, 2, "setvbuf", Guarded<CheckedSetvbuf>);
   KeepFilesTable(L);
   lua_pushnil(L);
   lua_setfield(L, 1, "popen");  // no other programs

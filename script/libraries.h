@@ -22,10 +22,11 @@ extern const ScriptLibrary kScriptLibraries[7];
 bool IsScriptLibrary(const std::string& name);
 std::string ScriptLibraryNames();  // "base string table math package os io"
 
-// Opens each named library for the script at that path; every name must be one.
-// Raises a Lua error when memory runs out, so it runs inside a protected call.
+// Opens each named library for the script at that path (package's lib\ is beside it);
+// every name must be one. Raises a Lua error when memory runs out, so it runs inside a
+// protected call.
 void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names,
-                         const std::string& scriptPath);
+                         const std::string& scriptPath = std::string());
 
 // What the libraries leave when a run ends: io's unfinished last line is written and
 // the files a script left open are closed. Raises nothing and calls no Lua code, so it

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lauxlib.h"
+#include "script/guarded.h"
 
 namespace qz {
 namespace {
@@ -133,8 +134,8 @@ int GetEnv(lua_State* L) {
 }
 
 const luaL_Reg kOsFunctions[] = {
-    {"clock", Clock}, {"date", Date}, {"difftime", DiffTime}, {"getenv", GetEnv}, {"time", Time},
-    {nullptr, nullptr},
+    {"clock", Guarded<Clock>},       {"date", Guarded<Date>}, {"difftime", Guarded<DiffTime>},
+    {"getenv", Guarded<GetEnv>},     {"time", Guarded<Time>}, {nullptr, nullptr},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "lauxlib.h"
 #include "platform/system.h"
+#include "script/guarded.h"
 #include "script/script_loader.h"
 
 namespace qz {
@@ -99,7 +100,7 @@ int OpenPackage(lua_State* L) {
   lua_setfield(L, -3, "package");
   lua_setglobal(L, "package");
   lua_pushvalue(L, 2);  // the script's path
-  lua_pushcclosure(L, Require, 1);
+  lua_pushcclosure(L, Guarded<Require>, 1);
   lua_setglobal(L, "require");
   return 0;
 }

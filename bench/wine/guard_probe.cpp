@@ -1,6 +1,7 @@
 // The protections' cost in the DLL's own build, in the stand-in host: a tight Lua loop
-// with the runaway guard and without it, and a send to the host's main window through the
-// seam, which switches the floating-point state, against the bare SendMessageA. Each pair
+// with the runaway guard and without it; a send to the host's main window through the
+// seam, which switches the floating-point state, against the bare SendMessageA; and the
+// same send through the seam while a guard times host calls, against none. Each pair
 // takes turns, the one that goes first changing each repetition.
 #include <cstdio>
 #include <optional>
@@ -60,11 +61,25 @@ void InTurns(const char* name, const char* with, Measure measure) {
   }
 }
 
+// While a guard lives, the seam's host calls are timed for its stopwatch.
+double WatchedSendsUs(bool watched) {
+  lua_State* L = luaL_newstate();
+  double us;
+  {
+    std::optional<qz::RunawayGuard> guard;
+    if (watched) guard.emplace(L);
+    us = SendsUs(true);
+  }
+  lua_close(L);
+  return us;
+}
+
 }  // namespace
 
 void MeasureProtections() {
   InTurns("guard", "guarded", TightLoopMs);
   InTurns("switch", "switched", SendsUs);
+  InTurns("watch", "watched", WatchedSendsUs);
 }
 
 }  // namespace probe
