@@ -12,7 +12,7 @@ namespace qz {
 
 extern const luaL_Reg kQzFunctions[];  // each row Guarded; ends with a row of nulls
 
-// Sets the global table qz; the library's name is on the stack, as for Lua's own libraries.
+// Sets the global table qz; called, as every library's opener, with the word and the script's path.
 int OpenQzLibrary(lua_State* L);
 
 }  // namespace qz
