@@ -96,7 +96,11 @@ int RunFileProtected(lua_State* L, FileRun* run) {
 // the script's finalizers run and its heap is given back empty.
 struct ClosedAtEnd {
   lua_State* L;
-  ~ClosedAtEnd() { lua_close(L); }
+  void Close() {
+    if (L) lua_close(L);
+    L = nullptr;
+  }
+  ~ClosedAtEnd() { Close(); }
 };
 
 std::string StoppedLine(const std::string& path, int line) {
@@ -141,10 +145,13 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   ClosedAtEnd closed{L};
   FileRun run{&path, kRunOk, ""};
   int code = RunFileProtected(L, &run);
-  if (guard.Stopped())  // a script the user stopped gets no box, only its line
+  bool stoppedInRun = guard.Stopped();
+  if (stoppedInRun)  // a script the user stopped gets no box, only its line
     WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
   else if (code != kRunOk)
     ReportFailure(code, path, run.message, traceback);  // only a run error has a stack
+  closed.Close();  // runs the finalizers that are left, which the user may stop too
+  if (!stoppedInRun && guard.Stopped()) WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
 }
 
 }  // namespace qz
