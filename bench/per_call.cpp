@@ -33,8 +33,9 @@ qz::EditRange Selection() {
   return range;
 }
 
-// As large as the plug-in's, guard area and all; only the bytes read are zero-filled.
-char lineBlock[qz::kLineBufferSize + qz::kLineGuardSize];
+// The bytes read and room behind them for the ordinary lines measured; only the bytes read
+// are zero-filled.
+char lineBlock[qz::kLineBufferSize + (1 << 20)];
 
 std::size_t ReadCaretLine() {
   std::int32_t line = Selection().startLine;

@@ -4,17 +4,18 @@
 
 #include "host/context.h"
 #include "host/edit_range.h"
+#include "host/line_blocks.h"
 #include "host/messages.h"
 
 namespace qz {
 namespace {
 
-// GETLINE carries no size and an editor may copy the whole line, however long: behind the
-// bytes we read lies room for a line of up to 1 MiB and its zero, so that such a copy
-// overwrites nothing of ours. Static, as no stack of the host's thread should hold a MiB.
-char lineBlock[kLineBufferSize + kLineGuardSize];
+int linesInUse = 0;  // reads whose text is still needed; the next read goes one block deeper
 
 }  // namespace
+
+LineInUse::LineInUse() { ++linesInUse; }
+LineInUse::~LineInUse() { --linesInUse; }
 
 sys::Window GetActiveMdiChild() {
   return static_cast<sys::Window>(sys::SendMessage(hostContext.hwndMdiClient, MDIGETACTIVE, 0, 0));
@@ -32,13 +33,17 @@ Caret EditorGetSel() {
 }
 
 std::string_view EditorGetLine(std::int32_t line) {
+  char* block = LineBlockAt(linesInUse);
+  if (!block) return std::string_view();  // no room: nothing may be copied anywhere
   // Only the bytes we read are zero-filled before every GETLINE: a line the editor does not
-  // write reads as empty, and the guard area behind them is never read.
-  std::memset(lineBlock, 0, kLineBufferSize);
+  // write reads as empty, and what lies behind them is never read.
+  std::memset(block, 0, kLineBufferSize);
   sys::SendMessage(GetActiveEditor(), GETLINE, static_cast<sys::WParam>(static_cast<std::uint32_t>(line)),
-                   reinterpret_cast<sys::LParam>(lineBlock));
-  const char* end = static_cast<const char*>(std::memchr(lineBlock, 0, kLineBufferSize));
-  return std::string_view(lineBlock, end ? end - lineBlock : kLineBufferSize);  // no zero: all of it
+                   reinterpret_cast<sys::LParam>(block));
+  const char* end = static_cast<const char*>(std::memchr(block, 0, kLineBufferSize));
+  if (end) return std::string_view(block, end - block);
+  if (block[kLineBufferSize]) ForgetLongLine(block);  // copied past what we read: pages go back
+  return std::string_view(block, kLineBufferSize);  // no zero: all of it
 }
 
 std::int32_t EditorReplaceLine(std::int32_t line, const char* text) {

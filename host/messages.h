@@ -17,7 +17,6 @@ constexpr unsigned PASTE = 140;           // editor command: paste the clipboard
 
 constexpr int kEditorControlId = 1026;           // the editor's child id in a document window
 constexpr std::size_t kLineBufferSize = 16384;   // bytes for one GETLINE, the zero included
-constexpr std::size_t kLineGuardSize = 1 << 20;  // behind them: room for a line of 1 MiB copied whole
 constexpr std::int32_t kLineEndColumn = 16384;   // a column past the end of any line we read
 
 }  // namespace qz

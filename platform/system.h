@@ -114,6 +114,26 @@ void* HeapReAlloc(Heap heap, void* block, std::size_t size);  // null on failure
 bool HeapFree(Heap heap, void* block);
 bool HeapDestroy(Heap heap);
 
+// --- script files ----------------------------------------------------------
+using File = std::uintptr_t;             // HANDLE of an open file
+constexpr File kInvalidFile = ~File{0};  // INVALID_HANDLE_VALUE
+// An existing file opened to read, others free to read and write it; kInvalidFile on failure.
+File OpenFileToRead(const char* path);
+// False for a device ("aux", "com1", "con", ...), which a name can open as well as a file.
+bool IsDiskFile(File file);
+// Up to size bytes, as they are (no text mode); *read is 0 at the end. False on failure.
+bool ReadFile(File file, void* buffer, std::size_t size, std::size_t* read);
+void CloseFile(File file);
+
+// --- memory pages ----------------------------------------------------------
+// Address space only: touching it faults. Null on failure.
+void* ReservePages(std::size_t size);
+// Pages of a reserved region made readable and writable; each is zero until first touched,
+// and costs memory only from then on. False on failure.
+bool CommitPages(void* at, std::size_t size);
+bool DecommitPages(void* at, std::size_t size);  // back to address space only
+bool ReleasePages(void* region);                 // the whole region, as ReservePages gave it
+
 // --- time ------------------------------------------------------------------
 std::uint32_t GetTickCount();  // milliseconds; wraps after 49.7 days
 

@@ -178,6 +178,27 @@ bool HeapFree(Heap heap, void* block) {
 }
 bool HeapDestroy(Heap heap) { return ::HeapDestroy(reinterpret_cast<HANDLE>(heap)) != FALSE; }
 
+File OpenFileToRead(const char* path) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return file == INVALID_HANDLE_VALUE ? kInvalidFile : reinterpret_cast<File>(file);
+}
+bool IsDiskFile(File file) { return GetFileType(reinterpret_cast<HANDLE>(file)) == FILE_TYPE_DISK; }
+bool ReadFile(File file, void* buffer, std::size_t size, std::size_t* read) {
+  DWORD got = 0;
+  BOOL ok = ::ReadFile(reinterpret_cast<HANDLE>(file), buffer, static_cast<DWORD>(size), &got, nullptr);
+  *read = got;
+  return ok != FALSE;
+}
+void CloseFile(File file) { CloseHandle(reinterpret_cast<HANDLE>(file)); }
+
+void* ReservePages(std::size_t size) { return VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS); }
+bool CommitPages(void* at, std::size_t size) {
+  return VirtualAlloc(at, size, MEM_COMMIT, PAGE_READWRITE) != nullptr;
+}
+bool DecommitPages(void* at, std::size_t size) { return VirtualFree(at, size, MEM_DECOMMIT) != FALSE; }
+bool ReleasePages(void* region) { return VirtualFree(region, 0, MEM_RELEASE) != FALSE; }
+
 std::uint32_t GetTickCount() { return ::GetTickCount(); }
 
 Window CreateDialogIndirect(Instance instance, const void* dialogTemplate, Window owner,

@@ -1,6 +1,9 @@
 #include "plugin/runner.h"
 
+#include <algorithm>
+
 #include "host/context.h"
+#include "host/line_blocks.h"
 #include "lauxlib.h"
 #include "platform/system.h"
 #include "plugin/plugin_info.h"
@@ -45,12 +48,13 @@ int PushMessageHandler(lua_State* L) {
 }
 
 // Lua's message on top of the stack; an error object that is no text is named by its type.
+// Only its start is kept, as no debug line shows more.
 std::string ErrorMessage(lua_State* L) {
   if (lua_type(L, -1) != LUA_TSTRING)
     return std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
   std::size_t length = 0;
   const char* text = lua_tolstring(L, -1, &length);
-  return std::string(text, length);
+  return std::string(text, std::min(length, 2 * kDebugLineLimit));
 }
 
 // Lua names a file in its messages by the end of a long path after "..." (its last 52
@@ -93,12 +97,15 @@ int RunFileProtected(lua_State* L, FileRun* run) {
 }
 
 // The state is closed however the run ends, a report that throws included, so that
-// the script's finalizers run and its heap is given back empty.
+// the script's finalizers run and its heap is given back empty; then, with no code of the
+// script left to read a line, the line blocks' address space goes back too.
 struct ClosedAtEnd {
   lua_State* L;
   void Close() {
-    if (L) lua_close(L);
+    if (!L) return;
+    lua_close(L);
     L = nullptr;
+    ReleaseLineBlocks();
   }
   ~ClosedAtEnd() { Close(); }
 };

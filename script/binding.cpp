@@ -22,8 +22,19 @@ int ToResultCode(int status) {
   }
 }
 
+// What cannot be loaded is a syntax error, whatever Lua's status: the parser raises some
+// limits ("constant table overflow") as run errors. Only a file unread and memory run out
+// are told apart.
+int LoadResultCode(int status) {
+  switch (status) {
+    case LUA_ERRFILE: return kFileError;
+    case LUA_ERRMEM: return kMemoryError;
+    default: return kSyntaxError;
+  }
+}
+
 int CallLoaded(lua_State* L, int loadStatus, int messageHandler) {
-  if (loadStatus != 0) return ToResultCode(loadStatus);
+  if (loadStatus != 0) return LoadResultCode(loadStatus);
   return ToResultCode(lua_pcall(L, 0, LUA_MULTRET, messageHandler));
 }
 
@@ -54,6 +65,25 @@ std::string ArgText(lua_State* L, int index) {
 
 const char* ArgTextInPlace(lua_State* L, int index) {
   return lua_isstring(L, index) ? lua_tostring(L, index) : "";
+}
+
+std::string_view PushJoinedArgTexts(lua_State* L, int n, std::string_view separator) {
+  if (n == 1 && lua_type(L, 1) == LUA_TSTRING) {
+    lua_pushvalue(L, 1);  // one text is its own join: no copy
+  } else {
+    luaL_Buffer joined;
+    luaL_buffinit(L, &joined);
+    for (int i = 1; i <= n; ++i) {
+      if (i > 1) luaL_addlstring(&joined, separator.data(), separator.size());
+      if (!lua_isstring(L, i)) continue;  // nil, booleans, tables, ...: the empty text
+      lua_pushvalue(L, i);
+      luaL_addvalue(&joined);
+    }
+    luaL_pushresult(&joined);
+  }
+  std::size_t length = 0;
+  const char* text = lua_tolstring(L, -1, &length);
+  return std::string_view(text, length);
 }
 
 // rint, not nearbyint: the same result, but mingw's nearbyint saves and restores the

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "lua.h"
 
@@ -33,6 +34,11 @@ std::string ArgText(lua_State* L, int index);           // non-text values give 
 const char* ArgTextInPlace(lua_State* L, int index);
 std::int32_t ArgInteger(lua_State* L, int index);       // saturating
 std::int32_t ArgWrappedInteger(lua_State* L, int index);// wraps modulo 2^32
+
+// The texts of arguments 1 to n, as ArgText reads them, joined with separator between them
+// and left on top of the stack. They are built in Lua's heap, so under the script's memory
+// cap; past it, Lua's memory error is raised. The text stays valid while it is on the stack.
+std::string_view PushJoinedArgTexts(lua_State* L, int n, std::string_view separator);
 
 // The number rules behind the readers.
 std::int32_t NumberToInteger(lua_Number value);         // nearest even; out of range: INT32_MIN

@@ -10,11 +10,26 @@ namespace {
 
 constexpr std::size_t kMaxTextBytes = 16777216;
 
+// All bytes of text and a zero.
+sys::GlobalHandle NewTextBlock(std::string_view text) {
+  sys::GlobalHandle block = sys::GlobalAlloc(kClipboardBlockFlags, text.size() + 1);
+  if (!block) return 0;
+  char* to = static_cast<char*>(sys::GlobalLock(block));
+  if (!to) {
+    sys::GlobalFree(block);
+    return 0;
+  }
+  std::memcpy(to, text.data(), text.size());
+  to[text.size()] = '\0';
+  sys::GlobalUnlock(block);
+  return block;
+}
+
 }  // namespace
 
-sys::GlobalHandle SetClipboardText(const std::string& text) {
+sys::GlobalHandle SetClipboardText(std::string_view text) {
   // Filled before opening, so the clipboard is held open as briefly as possible.
-  sys::GlobalHandle block = NewBlockWith(text.c_str(), text.size() + 1);  // its zero too
+  sys::GlobalHandle block = NewTextBlock(text);
   if (!block) return 0;
   if (!sys::OpenClipboard(0)) {
     sys::GlobalFree(block);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/system.h"
 
@@ -14,7 +15,7 @@ constexpr char kNoClipboardText[] = "<NONE>";
 
 // Puts all bytes of text, then a zero, on the clipboard as its only content.
 // Gives the block the clipboard took, or 0 when it was not set.
-sys::GlobalHandle SetClipboardText(const std::string& text);
+sys::GlobalHandle SetClipboardText(std::string_view text);
 
 // The clipboard's text up to its first zero byte; "<NONE>" when it holds no text,
 // the empty text when it holds text but cannot be opened.

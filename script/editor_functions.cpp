@@ -13,10 +13,15 @@
 #include "script/binding.h"
 #include "script/clipboard.h"
 #include "script/clipboard_snapshot.h"
+#include "script/debug_output.h"
 #include "script/script_functions.h"
 
 namespace qz {
 namespace {
+
+constexpr char kTypeNoClipboard[] =
+    "QZ_Type typed nothing: the clipboard could not be opened or copied, to be given back";
+constexpr char kTypeTextNotSet[] = "QZ_Type typed nothing: its text could not be put on the clipboard";
 
 sys::LResult ExecuteCommand(std::int32_t command, std::int32_t argument) {
   return sys::SendMessage(hostContext.hwndEdit, EXECUTECMD, static_cast<std::uint32_t>(command),
@@ -33,17 +38,19 @@ int QZ_ExeCmd(lua_State* L) {
   return 1;
 }
 
+// The paste goes by way of the clipboard, which is then given back whole. It is sent only
+// when the clipboard holds the script's text: else it would type the user's.
 int QZ_Type(lua_State* L) {
   int n = lua_gettop(L);
-  std::string text;
-  for (int i = 1; i <= n; ++i) text += ArgText(L, i);  // joined with nothing between
-  // The paste goes by way of the clipboard, which is then given back whole. One that
-  // cannot be copied is left alone: the paste gives what it holds, but nothing is lost.
+  std::string_view text = PushJoinedArgTexts(L, n, "");  // joined with nothing between
   ClipboardSnapshot saved;
-  bool taken = saved.Take();
-  if (taken) SetClipboardText(text);
-  ExecuteCommand(PASTE, 0);
-  if (taken) saved.Restore();
+  if (!saved.Take()) {  // no copy to give back: the clipboard is left alone
+    WriteDebugLine(kTypeNoClipboard);
+    return 0;
+  }
+  if (SetClipboardText(text)) ExecuteCommand(PASTE, 0);
+  else WriteDebugLine(kTypeTextNotSet);
+  saved.Restore();  // also when setting failed half-way, having emptied it
   return 0;
 }
 
@@ -60,6 +67,7 @@ int QZ_GetEditLine(lua_State* L) {
   if (n >= 1) line = ArgWrappedInteger(L, 1);
   // Pushed straight from the line block: its length is known, and a full buffer has no zero.
   std::string_view text = EditorGetLine(line);
+  LineInUse kept;  // the push may run a finalizer that reads another line
   lua_pushlstring(L, text.data(), text.size());
   return 1;
 }

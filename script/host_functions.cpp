@@ -45,11 +45,7 @@ int QZ_MsgBox(lua_State* L) {
 
 int QZ_SetClipboard(lua_State* L) {
   int n = lua_gettop(L);
-  std::string text;
-  for (int i = 1; i <= n; ++i) {
-    if (i > 1) text += '\r';  // a carriage return alone, no line feed
-    text += ArgText(L, i);
-  }
+  std::string_view text = PushJoinedArgTexts(L, n, "\r");  // a carriage return alone, no line feed
   PushInteger(L, static_cast<std::int32_t>(SetClipboardText(text)));
   return 1;
 }

@@ -1,5 +1,6 @@
 #include "script/libraries.h"
 
+#include <cstring>
 #include <string>
 
 #include "lauxlib.h"
@@ -11,21 +12,31 @@ namespace qz {
 namespace {
 
 // print, as Lua's, but its line goes to the debug output.
+// The line is built in Lua's heap, under the script's memory cap.
 int Print(lua_State* L) {
   int n = lua_gettop(L);
-  std::string line;
   lua_getglobal(L, "tostring");
+  int tostring = n + 1;
+  luaL_Buffer line;
+  luaL_buffinit(L, &line);
   for (int i = 1; i <= n; ++i) {
-    lua_pushvalue(L, -1);
+    if (i > 1) luaL_addchar(&line, '\t');
+    lua_pushvalue(L, tostring);
     lua_pushvalue(L, i);
     lua_call(L, 1, 1);
-    const char* text = lua_tostring(L, -1);
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
     if (!text) return luaL_error(L, LUA_QL("tostring") " must return a string to " LUA_QL("print"));
-    if (i > 1) line += '\t';
-    line += text;
-    lua_pop(L, 1);
+    if (std::strlen(text) < length) {  // each piece ends at its first zero byte, as it always did
+      lua_pushstring(L, text);
+      lua_replace(L, -2);
+    }
+    luaL_addvalue(&line);
   }
-  WriteDebugLine(line);
+  luaL_pushresult(&line);
+  std::size_t length = 0;
+  const char* text = lua_tolstring(L, -1, &length);
+  WriteDebugLine(std::string_view(text, length));
   return 0;
 }
 

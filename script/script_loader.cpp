@@ -1,10 +1,9 @@
 #include "script/script_loader.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "lauxlib.h"
+#include "platform/system.h"
 #include "script/libraries.h"
 
 namespace qz {
@@ -15,18 +14,29 @@ constexpr char kLibraryLine[] = "#!qzlua";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// The file, read ahead at its start: the first line and the chunk's first byte
+// The file, read as bytes through the system: Lua's lexer takes CR LF itself, and a
+// Ctrl-Z (0x1A) byte is text like any other. The first line and the chunk's first byte
 // are looked at before Lua reads the rest.
 struct ScriptFile {
-  std::FILE* file = nullptr;
-  std::string ahead;  // given to Lua before the rest of the file
+  sys::File file = sys::kInvalidFile;
+  bool failed = false;  // a read went wrong
+  std::string ahead;    // given to Lua before the rest of the file
   bool aheadGiven = false;
   char buffer[LUAL_BUFFERSIZE];
+  std::size_t at = 0, size = 0;  // the bytes of buffer not yet taken
 
   ~ScriptFile() {
-    if (file) std::fclose(file);
+    if (file != sys::kInvalidFile) sys::CloseFile(file);
   }
-  int Next() { return std::getc(file); }
+  bool Fill() {
+    at = size = 0;
+    if (!failed && !sys::ReadFile(file, buffer, sizeof buffer, &size)) failed = true;
+    return size > 0;
+  }
+  int Next() {
+    if (at == size && !Fill()) return EOF;
+    return static_cast<unsigned char>(buffer[at++]);
+  }
   std::string Take() {
     int c = Next();
     return c == EOF ? std::string() : std::string(1, static_cast<char>(c));
@@ -57,13 +67,15 @@ const char* ReadScript(lua_State*, void* data, size_t* size) {
     *size = script->ahead.size();
     if (*size) return script->ahead.data();
   }
-  if (std::feof(script->file)) return nullptr;
-  *size = std::fread(script->buffer, 1, sizeof script->buffer, script->file);
-  return *size ? script->buffer : nullptr;
+  if (script->at == script->size && !script->Fill()) return nullptr;
+  const char* rest = script->buffer + script->at;
+  *size = script->size - script->at;
+  script->at = script->size;
+  return rest;
 }
 
-int FileError(lua_State* L, const char* what, const std::string& path) {
-  lua_pushfstring(L, "cannot %s %s: %s", what, path.c_str(), std::strerror(errno));
+int FileError(lua_State* L, const char* what, const std::string& path, const char* why = "") {
+  lua_pushfstring(L, "cannot %s %s%s", what, path.c_str(), why);
   return LUA_ERRFILE;
 }
 
@@ -96,8 +108,10 @@ bool ReadLibraryLine(const std::string& line, std::vector<std::string>* names) {
 
 int LoadScript(lua_State* L, const std::string& path) {
   ScriptFile script;
-  script.file = std::fopen(path.c_str(), "r");  // text mode, as Lua's own loadfile
-  if (!script.file) return FileError(L, "open", path);
+  script.file = sys::OpenFileToRead(path.c_str());
+  if (script.file == sys::kInvalidFile) return FileError(L, "open", path);
+  // A name such as aux.lua or com1.lua opens a device, whose read may never end.
+  if (!sys::IsDiskFile(script.file)) return FileError(L, "open", path, ": not a file on disk");
 
   std::string chunkStart = script.SkipByteOrderMark();
   if (chunkStart.empty()) chunkStart = script.Take();
@@ -108,7 +122,7 @@ int LoadScript(lua_State* L, const std::string& path) {
     lineBreak = "\n";  // the skipped line still counts
     chunkStart = script.Take();
   }
-  if (std::ferror(script.file)) return FileError(L, "read", path);
+  if (script.failed) return FileError(L, "read", path);
   for (const std::string& name : libraries) {
     if (!IsScriptLibrary(name)) {
       lua_pushfstring(L, "%s:1: unknown library '%s' on the #!qzlua line (known: %s)", path.c_str(),
@@ -126,7 +140,7 @@ int LoadScript(lua_State* L, const std::string& path) {
   lua_pushfstring(L, "@%s", path.c_str());
   int status = lua_load(L, ReadScript, &script, lua_tostring(L, -1));
   lua_remove(L, -2);  // the chunk's name
-  if (std::ferror(script.file)) {
+  if (script.failed) {
     lua_pop(L, 1);
     return FileError(L, "read", path);
   }

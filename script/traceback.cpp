@@ -1,14 +1,19 @@
 #include "script/traceback.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+
+#include "script/debug_output.h"
 
 namespace qz {
 namespace {
 
-// A file chunk is named "@PATH"; Lua's short name may cut the path, ours keeps it whole.
+// A file chunk is named "@PATH"; Lua's short name may cut the path, ours keeps it whole,
+// up to what a debug line can show.
 std::string SourceName(const lua_Debug& ar) {
-  return ar.source[0] == '@' ? ar.source + 1 : ar.short_src;
+  if (ar.source[0] != '@') return ar.short_src;
+  return std::string(ar.source + 1, strnlen(ar.source + 1, kDebugLineLimit));
 }
 
 std::string LevelLine(lua_State* L, lua_Debug* ar) {

@@ -32,6 +32,12 @@ using AllocFn = BSTR(WINAPI*)(LPCSTR, UINT);
 using FreeFn = void(WINAPI*)(BSTR);
 using DebugOutputFn = void(WINAPI*)(LPCSTR);
 
+// GETLINE gives 0 for a line that is not there as for an empty one: the log tells them apart.
+bool HasLine(HWND editor, int line) {
+  Document* d = FindDocument(editor);
+  return d && line >= 0 && line < d->buffer.LineCount();
+}
+
 SendFn realSend;
 PostFn realPost;
 BoxFn realBox;
@@ -89,7 +95,7 @@ LRESULT WINAPI HookSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   } else if (editor && message == qz::GETLINE) {
     // Only what the editor wrote is read: the plug-in's buffer may be smaller than ours.
     line += Dec(static_cast<long>(wParam)) + " ";
-    line += result < 0 ? std::string("no-line")
+    line += !HasLine(window, static_cast<int>(wParam)) ? std::string("no-line")
                        : TextField(reinterpret_cast<const char*>(lParam),
                                    static_cast<std::size_t>(result));
   } else if (editor && message == qz::REPLACETEXT) {

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "standin/pane_lines.h"
 
 namespace qzhost {
 namespace {
@@ -10,6 +13,7 @@ constexpr int kPaneHeight = 110;
 
 HWND pane;
 bool echoToStderr;
+PaneLines shown;
 
 }  // namespace
 
@@ -19,7 +23,7 @@ void CreateOutputPane(HWND main) {
                              ES_AUTOVSCROLL,
                          0, 0, 10, kPaneHeight, main, nullptr, GetModuleHandleA(nullptr), nullptr);
   SendMessageA(pane, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-  SendMessageA(pane, EM_SETLIMITTEXT, 0, 0);  // no limit: a long session keeps every line
+  SendMessageA(pane, EM_SETLIMITTEXT, 0, 0);  // PaneLines bounds it, not the control
 }
 
 int PlaceOutputPane(int width, int height) {
@@ -32,16 +36,21 @@ void EchoDebugOutputToStderr() { echoToStderr = true; }
 
 void ShowDebugOutput(const char* text) {
   if (!text) return;
-  std::string line(text);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  std::string_view line(text);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   if (echoToStderr) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     std::fflush(stderr);
   }
   if (!pane) return;
+  PaneLines::Edit edit = shown.Add(line);
+  if (edit.dropFront) {
+    SendMessageA(pane, EM_SETSEL, 0, static_cast<LPARAM>(edit.dropFront));
+    SendMessageA(pane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+  }
   int end = GetWindowTextLengthA(pane);
   SendMessageA(pane, EM_SETSEL, end, end);
-  SendMessageA(pane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>((line + "\r\n").c_str()));
+  SendMessageA(pane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(edit.append.c_str()));
 }
 
 }  // namespace qzhost

@@ -94,7 +94,8 @@ int TextBuffer::CopyLine(int line, char* buffer, std::size_t size, LongLine long
 
 bool TextBuffer::Replace(Position start, Position end, const std::string& text) {
   if (Before(end, start)) std::swap(start, end);
-  if (start.line >= LineCount()) return false;  // nothing there to replace
+  // A start outside the text replaces nothing: clamped, a bad line number would hit line 0.
+  if (start.line < 0 || start.line >= LineCount()) return false;
   if (end.line >= LineCount()) end = {LineCount() - 1, INT_MAX};  // past the last line: its end
   start = Clamp(start);
   end = Clamp(end);
@@ -188,8 +189,9 @@ int TextBuffer::GetSel(qz::EditRange* range) const {
 }
 
 int TextBuffer::GetLine(int line, char* buffer, LongLine longLine) const {
-  if (!buffer) return -1;
-  return CopyLine(line, buffer, qz::kLineBufferSize, longLine);
+  if (!buffer) return 0;
+  int copied = CopyLine(line, buffer, qz::kLineBufferSize, longLine);
+  return copied < 0 ? 0 : copied;  // no such line: nothing written
 }
 
 int TextBuffer::ReplaceRange(const qz::EditRange* range, const char* text) {

@@ -69,7 +69,8 @@ class TextBuffer {
   // Gives the bytes of text copied, or -1 when there is no such line.
   int CopyLine(int line, char* buffer, std::size_t size, LongLine longLine = LongLine::kCut) const;
   // Replaces the range; columns past a line's end mean its end, lines past the last line the
-  // end of the text. False when the range starts below the last line. The caret ends behind the new text.
+  // end of the text. False when the range starts outside the text (a negative line, or below
+  // the last). The caret ends behind the new text.
   bool Replace(Position start, Position end, const std::string& text);
   void InsertAtCaret(const std::string& text);  // over the selection, if any
   std::string SelectedText() const;
@@ -77,10 +78,11 @@ class TextBuffer {
   // Runs one of the commands above that needs no clipboard; false for any other.
   bool Execute(unsigned command);
 
-  // The editor control's messages; a null address gives 0 (-1 for GETLINE) and changes nothing.
+  // The editor control's messages; a null address, or a line outside the text, gives 0 and
+  // changes nothing.
   // GETSEL: the caret as start, the anchor as end; 1.
   int GetSel(qz::EditRange* range) const;
-  // GETLINE into a buffer of kLineBufferSize bytes: as CopyLine.
+  // GETLINE into a buffer of kLineBufferSize bytes: as CopyLine, but 0 for no such line.
   int GetLine(int line, char* buffer, LongLine longLine = LongLine::kCut) const;
   // REPLACETEXT: as Replace, a null text as the empty one; 1 when replaced, else 0.
   int ReplaceRange(const qz::EditRange* range, const char* text);

@@ -1,10 +1,13 @@
 // The per-call comparison in the stand-in host's real windows, and where a run's set-up
 // goes.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "bench/per_call.h"
 #include "bench/wine/probe.h"
+#include "host/line_blocks.h"
+#include "host/messages.h"
 #include "plugin/script_list.h"
 #include "script/binding.h"
 #include "script/clipboard.h"
@@ -45,6 +48,28 @@ void CompareCase(const bench::CallCase& c) {
   }
 }
 
+// A run's line block: made at its first GETLINE, then a copy of a 1 MiB line into it as a
+// whole-copying editor makes, its pages given back, and the block released at the run's end.
+struct LineBlockTimes {
+  bool made;
+  double make, copy, giveBack, release;
+};
+
+LineBlockTimes MeasureLineBlock() {
+  long long t0 = Clock();
+  char* block = qz::LineBlockAt(0);
+  long long t1 = Clock();
+  if (!block) return LineBlockTimes{false, 0, 0, 0, 0};
+  std::memset(block + qz::kLineBufferSize, 'y', std::size_t{1} << 20);
+  long long t2 = Clock();
+  qz::ForgetLongLine(block);
+  long long t3 = Clock();
+  qz::ReleaseLineBlocks();
+  long long t4 = Clock();
+  return LineBlockTimes{true, Microseconds(t0, t1), Microseconds(t1, t2), Microseconds(t2, t3),
+                        Microseconds(t3, t4)};
+}
+
 // The run's steps after the key, one by one, each timed: the folder's listing, the state,
 // the constant tables, the functions, loading the file, and running it up to the end of
 // its first call.
@@ -67,10 +92,13 @@ void MeasureSetUp(const std::string& folder) {
     long long t5 = Clock();
     lua_close(L);
     long long t6 = Clock();
-    char line[220];
-    std::snprintf(line, sizeof line, "setup list=%.1f state=%.1f tables=%.1f functions=%.1f file=%.1f call=%.1f close=%.1f status=%d",
+    LineBlockTimes lines = MeasureLineBlock();
+    char line[300];
+    std::snprintf(line, sizeof line, "setup list=%.1f state=%.1f tables=%.1f functions=%.1f file=%.1f call=%.1f close=%.1f"
+                  " block=%.1f copy=%.1f giveback=%.1f release=%.1f status=%d",
                   Microseconds(listed, t0), Microseconds(t0, t1), Microseconds(t1, t2), Microseconds(t2, t3), Microseconds(t3, t4),
-                  Microseconds(t4, t5), Microseconds(t5, t6), list.size() == 1 ? ran : -1);
+                  Microseconds(t4, t5), Microseconds(t5, t6), lines.make, lines.copy, lines.giveBack, lines.release,
+                  list.size() == 1 && lines.made ? ran : -1);
     Report(line);
   }
 }

@@ -99,12 +99,16 @@ def report_calls(lines):
     steps = [fields(l) for l in lines if l.startswith("setup ")]
     if steps:
         names = ["state", "tables", "functions", "file", "call"]
-        medians = {n: statistics.median(float(s[n]) for s in steps) for n in names + ["list", "close"]}
+        blocks = ["block", "copy", "giveback", "release"]
+        medians = {n: statistics.median(float(s[n]) for s in steps) for n in names + ["list", "close"] + blocks}
         print("The runner's steps after the chooser, one by one (medians of %d, us): %s; %.0f in all"
               % (len(steps), ", ".join("%s %.0f" % (n, medians[n]) for n in names),
                  sum(medians[n] for n in names)))
         print("  (before the chooser is shown, outside the time from Enter: the folder's listing "
               "%.0f; after the script: close %.0f)" % (medians["list"], medians["close"]))
+        print("  the line block, at a run's first GETLINE: made %.1f, released at its end %.1f; "
+              "a 1 MiB line copied whole into it %.1f, its pages given back %.1f"
+              % (medians["block"], medians["release"], medians["copy"], medians["giveback"]))
         if any(s["status"] != "0" for s in steps):
             print("  the probe script did not run in every repetition")
             ok = False

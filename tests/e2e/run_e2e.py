@@ -133,9 +133,13 @@ class Case:
 
 
 def expand(text):
-    """{repeat C N} stands for N copies of the character C, for long lines; {byte HH} for the
-    byte of hexadecimal value HH."""
+    """{repeat C N} stands for N copies of the character C, for long lines; {lines N TEXT} for
+    N lines of TEXT, each with # replaced by its number from 0; {byte HH} for the byte of
+    hexadecimal value HH."""
     text = re.sub(r"\{repeat (.) (\d+)\}", lambda m: m.group(1) * int(m.group(2)), text)
+    text = re.sub(r"\{lines (\d+) ([^}]*)\}",
+                  lambda m: "\n".join(m.group(2).replace("#", str(i)) for i in range(int(m.group(1)))),
+                  text)
     return re.sub(r"\{byte ([0-9A-Fa-f]{2})\}", lambda m: chr(int(m.group(1), 16)), text)
 
 

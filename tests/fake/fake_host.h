@@ -153,6 +153,12 @@ class Host {
   std::vector<std::string> patterns;  // every FindFirstFile pattern
   std::set<sys::FindHandle> openSearches;
 
+  // --- memory pages ---
+  // Real mappings with no access until committed. They outlive the guard, as the plug-in's
+  // module does; LivePageRegions counts them.
+  bool failReservePages = false, failCommitPages = false;
+  int pageCommits = 0, pageDecommits = 0;
+
   // --- modules and OLE strings ---
   sys::Instance exeModule = 0x400000;
   std::string exePath = "C:\\Tools\\Editor\\host.exe";
@@ -262,6 +268,12 @@ struct Host::DialogState {
   bool ownerDisabledInLoop = true;  // at every GetMessage
   std::vector<std::pair<unsigned, unsigned>> commands;  // (id, code) of each WM_COMMAND it got
 };
+
+// Script files are real files, read with POSIX calls, and need no guard. A file that is no
+// regular file (a folder, a FIFO, /dev/zero) is no disk file, as a device is to Win32.
+std::size_t OpenFiles();  // opened and not closed yet
+// The regions that ReservePages made and ReleasePages has not released, in any test so far.
+std::size_t LivePageRegions();
 
 // The fake in force; valid while a HostGuard lives.
 Host& host();

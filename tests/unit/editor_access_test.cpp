@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/edit_range.h"
+#include "host/line_blocks.h"
 #include "host/messages.h"
 #include "tests/fake/fake_host.h"
 
@@ -69,20 +70,79 @@ TEST_F(EditorAccess, GetLineReadsAFullBufferAndNothingBeyond) {
   }
 }
 
-// Such a copy runs into the guard area, where it harms nothing (ASan sees any byte past it).
+// Such a copy runs into the room behind the read bytes, where it harms nothing; the pages
+// it touched are given back.
 TEST_F(EditorAccess, GetLineOfAnEditorThatCopiesALongLineWholeReadsItsStart) {
   fake::Window document = host->AddDocument();
   fake::Editor& editor = host->EditorOf(document);
   editor.longLines = qzhost::LongLine::kWhole;
-  for (std::size_t length : {kLineBufferSize, std::size_t{40000}, kLineGuardSize}) {
+  const std::size_t longest = kLineBufferSize + kLongLineRoom - 1;  // and its zero
+  for (std::size_t length : {kLineBufferSize, std::size_t{40000}, std::size_t{3} << 20, longest}) {
     SCOPED_TRACE(length);
     std::string line(kLineBufferSize, 'x');
     line.resize(length, 'y');
     editor.buffer.SetText(line + "\r\nshort");
+    int decommits = host->pageDecommits;
     EXPECT_EQ(Line(0), std::string(kLineBufferSize, 'x'));
+    EXPECT_EQ(host->pageDecommits, decommits + (length > kLineBufferSize ? 1 : 0));
     EXPECT_EQ(Line(2), "");  // zero-filled again: no line gives nothing of the long one
     EXPECT_EQ(Line(1), "short");
   }
+}
+
+// A still longer copy faults on the reserved pages behind the room: the host ends, but
+// nothing is written over.
+TEST_F(EditorAccess, GetLineOfALineLongerThanTheRoomFaultsAtOnce) {
+  fake::Window document = host->AddDocument();
+  fake::Editor& editor = host->EditorOf(document);
+  editor.longLines = qzhost::LongLine::kWhole;
+  editor.buffer.SetText(std::string(kLineBufferSize + kLongLineRoom, 'x'));
+  EXPECT_DEATH(Line(0), "");
+}
+
+TEST_F(EditorAccess, ReadsWhileALineIsInUseGoToABlockOfTheirOwn) {
+  host->AddDocument("zero\r\none\r\ntwo");
+  std::string_view first = EditorGetLine(0);
+  {
+    LineInUse kept;
+    EXPECT_EQ(EditorGetLine(1), "one");
+    {
+      LineInUse keptToo;
+      EXPECT_EQ(EditorGetLine(2), "two");
+    }
+    EXPECT_EQ(first, "zero");
+  }
+  EXPECT_EQ(EditorGetLine(2), "two");
+}
+
+// Room behind the buffer that could not be committed again is never written into.
+TEST_F(EditorAccess, ABlockWhoseRoomCannotBeGivenBackIsReplaced) {
+  fake::Window document = host->AddDocument();
+  fake::Editor& editor = host->EditorOf(document);
+  editor.longLines = qzhost::LongLine::kWhole;
+  editor.buffer.SetText(std::string(40000, 'x') + "\r\nshort");
+  EXPECT_EQ(Line(1), "short");
+  std::size_t regions = fake::LivePageRegions();
+  host->failCommitPages = true;
+  EXPECT_EQ(Line(0), std::string(kLineBufferSize, 'x'));
+  host->failCommitPages = false;
+  int decommits = host->pageDecommits;
+  EXPECT_EQ(Line(0), std::string(kLineBufferSize, 'x'));  // a copy into a new block: no fault
+  EXPECT_EQ(host->pageDecommits, decommits + 1);
+  EXPECT_EQ(fake::LivePageRegions(), regions);  // the old one released
+}
+
+TEST_F(EditorAccess, GetLineWithNoRoomForABlockGivesTheEmptyTextAndSendsNothing) {
+  host->AddDocument("zero");
+  ReleaseLineBlocks();
+  host->failReservePages = true;
+  host->calls.clear();
+  EXPECT_EQ(EditorGetLine(0), "");
+  EXPECT_TRUE(host->CallsTo(host->EditorWindowOf(host->activeChild)).empty());
+  host->failReservePages = false;
+  EXPECT_EQ(EditorGetLine(0), "zero");
+  ReleaseLineBlocks();
+  EXPECT_EQ(fake::LivePageRegions(), 0u);
 }
 
 TEST_F(EditorAccess, ReplaceLineSendsTheWholeLineRange) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/messages.h"
+#include "lualib.h"
 #include "tests/unit/script_fixture.h"
 
 namespace qz {
@@ -111,6 +112,30 @@ TEST_F(EditorFunctions, ALongerLineReadsItsFirstBytesAndReplacesOnlyThose) {
   EXPECT_EQ(buffer().Line(2), head + "!" + tail);  // the range ends at column 16384
 }
 
+// The collector may run a finalizer inside QZ_GetEditLine's own push, and one that reads
+// another line must change neither read: once, about 1 read in 150 of line 0 gave line 1,
+// and a script that wrote it back lost line 0.
+TEST_F(EditorFunctions, AFinalizerThatReadsALineChangesNoOtherRead) {
+  lua_pushcfunction(lua, luaopen_base);
+  lua_call(lua, 0, 0);
+  EXPECT_EQ(Call(R"((function()
+      local wrong, finalized = 0, 0
+      for i = 1, 20000 do
+        local p = newproxy(true)
+        getmetatable(p).__gc = function()
+          finalized = finalized + 1
+          if QZ_GetEditLine(1) ~= 'line 1' then wrong = wrong + 1 end
+        end
+        local text = QZ_GetEditLine(0)
+        if text ~= 'line 0' then wrong = wrong + 1 end
+        QZ_SetEditLine(text, 0)
+      end
+      collectgarbage()
+      return finalized, wrong
+    end)())"), (Results{"20000", "0"}));
+  EXPECT_EQ(buffer().Line(0), "line 0");
+}
+
 struct SetLineCase {
   const char* call;
   std::int32_t line;      // the line replaced
@@ -204,14 +229,6 @@ TEST_F(EditorFunctions, TypeGivesBackEveryFormatOrLeavesAClipboardItCannotCopy) 
   EXPECT_EQ(host->ClipboardFormats(), (std::vector<unsigned>{kUnicodeText, kPrivate}));
   EXPECT_EQ(host->ClipboardBlock(kUnicodeText), std::vector<char>(unicode.begin(), unicode.end()));
   EXPECT_EQ(host->ClipboardBlock(kPrivate), (std::vector<char>{'p', 'r', 'i', 'v', 'a', 't', 'e'}));
-
-  host->failAlloc = true;  // no memory for a copy: the paste is sent, and finds no text to paste
-  Call("QZ_Type('again')");
-  EXPECT_EQ(editor().commands.size(), 2u);
-  EXPECT_EQ(buffer().Line(7), "lintypede 7");
-  EXPECT_EQ(host->ClipboardFormats(), (std::vector<unsigned>{kUnicodeText, kPrivate}));
-  EXPECT_EQ(host->clipboard.empties, 2);  // both by the first QZ_Type
-  EXPECT_EQ(host->LiveBlocksNotOnClipboard(), 0);
 }
 
 TEST_F(EditorFunctions, TypeGoesToTheRunsEditorAndCopesWithAnUnusableClipboard) {
@@ -220,13 +237,41 @@ TEST_F(EditorFunctions, TypeGoesToTheRunsEditorAndCopesWithAnUnusableClipboard) 
   EXPECT_EQ(host->calls[0].window, host->EditorWindowOf(document));
   EXPECT_EQ(host->clipboard.empties, 2);  // set, then emptied again on the way out
   EXPECT_FALSE(host->ClipboardHasText());
+}
 
-  host->PutClipboardText("old");
-  host->clipboard.heldOpenBy = host->main;
-  Call("QZ_Type('x')");  // pastes what the clipboard holds
-  EXPECT_EQ(editor().commands.size(), 2u);
-  EXPECT_EQ(host->ClipboardText(), "old");
-  EXPECT_EQ(host->LiveBlocksNotOnClipboard(), 0);
+// A paste then would type whatever the clipboard holds, the user's text: a plainly wrong edit.
+TEST_F(EditorFunctions, TypeSendsNoPasteUnlessTheClipboardHoldsItsText) {
+  const std::string noCopy = "QZLua: QZ_Type typed nothing: the clipboard could not be opened or copied, to be given back\n";
+  const std::string notSet = "QZLua: QZ_Type typed nothing: its text could not be put on the clipboard\n";
+  struct {
+    const char* name;
+    void (*fail)(fake::Host&);
+    const std::string& line;
+    bool kept;  // the user's text is on the clipboard afterwards
+  } cases[] = {
+      {"held open by another window", [](fake::Host& h) { h.clipboard.heldOpenBy = h.main; }, noCopy, true},
+      {"no memory to copy it", [](fake::Host& h) { h.failAlloc = true; }, noCopy, true},
+      {"no memory for the text", [](fake::Host& h) { h.allocationsUntilFailure = 1; }, notSet, true},
+      {"every block refused", [](fake::Host& h) { h.clipboard.refuseData = true; }, notSet, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    host->PutClipboardText("the user's");
+    editor().commands.clear();
+    host->debugOutput.clear();
+    c.fail(*host);
+    EXPECT_EQ(Call("QZ_Type('typed')"), Results{});
+    EXPECT_TRUE(editor().commands.empty());
+    EXPECT_EQ(buffer().Text(), kEightLines);
+    EXPECT_EQ(host->debugOutput, std::vector<std::string>{c.line});
+    host->clipboard.heldOpenBy = 0;
+    host->clipboard.refuseData = false;
+    host->failAlloc = false;
+    host->allocationsUntilFailure = -1;
+    EXPECT_EQ(host->ClipboardHasText() && host->ClipboardText() == "the user's", c.kept);
+    EXPECT_EQ(host->LiveBlocksNotOnClipboard(), 0);
+  }
 }
 
 }  // namespace

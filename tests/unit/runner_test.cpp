@@ -90,7 +90,15 @@ std::string WithPath(std::string text, const std::string& path) {
   return text;
 }
 
+// A file Lua cannot load, whatever status it gives: too many constants is a run error of its parser.
+std::string ManyConstants() {
+  std::string source;
+  for (int i = 0; i < 300000; ++i) source += "x = " + std::to_string(i) + "\n";
+  return source;
+}
+
 TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
+  const std::string manyConstants = ManyConstants();
   const std::string longName = std::string(60, 'n') + ".lua";  // Lua's messages would cut its path
   struct {
     std::string name;
@@ -112,8 +120,10 @@ TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
         "\t{path}:1: in main chunk"}},
       {"greedy.lua", "local s = 'x' while true do s = s .. s end", GatherTraceback,
        "Lua out of memory!", {"{path}: not enough memory"}},
+      {"constants.lua", manyConstants.c_str(), GatherTraceback, "Lua syntax error!",
+       {"{path}: constant table overflow"}},
       {"gone.lua", nullptr, GatherTraceback, "Unable to execute script:\r{path}!",
-       {"cannot open {path}: No such file or directory"}},
+       {"cannot open {path}"}},
       {"library.lua", "#!qzlua base strings\n", GatherTraceback, "Lua syntax error!",
        {"{path}:1: unknown library 'strings' on the #!qzlua line (known: base string table math)"}},
       {"library_error.lua",

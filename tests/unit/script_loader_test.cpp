@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,17 +211,50 @@ TEST_F(ScriptLoaderTest, MessagesGiveThePathAndTheFileLine) {
   }
 }
 
-TEST_F(ScriptLoaderTest, AFileThatCannotBeReadIsAFileError) {
+TEST_F(ScriptLoaderTest, AFileThatCannotBeOpenedIsAFileError) {
   LuaState L;
   std::string gone = folder_.PathOf("gone.lua");
   EXPECT_EQ(LoadScript(L, gone), LUA_ERRFILE);
-  EXPECT_EQ(std::string(lua_tostring(L, -1)), "cannot open " + gone + ": No such file or directory");
+  EXPECT_EQ(std::string(lua_tostring(L, -1)), "cannot open " + gone);
   EXPECT_EQ(lua_gettop(L), 1);
+  EXPECT_EQ(fake::OpenFiles(), 0u);
+}
 
-  std::string folder = folder_.PathOf(".");
-  EXPECT_EQ(LoadScript(L, folder), LUA_ERRFILE);  // a folder opens but does not read
-  EXPECT_THAT(lua_tostring(L, -1), StartsWith("cannot read " + folder));
-  EXPECT_EQ(lua_gettop(L), 2);
+// What a name like aux.lua or com1.lua opens under Windows: a device, whose read may block
+// or never end. Here, things that open but are no regular file stand for one.
+TEST_F(ScriptLoaderTest, ADeviceIsRefusedBeforeAnythingIsRead) {
+  std::string fifo = folder_.PathOf("com1.lua");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // no writer: a read would wait for ever
+  for (const std::string& path : {fifo, std::string("/dev/zero"), folder_.PathOf(".")}) {
+    SCOPED_TRACE(path);
+    LuaState L;
+    EXPECT_EQ(LoadScript(L, path), LUA_ERRFILE);
+    EXPECT_EQ(std::string(lua_tostring(L, -1)), "cannot open " + path + ": not a file on disk");
+    EXPECT_EQ(fake::OpenFiles(), 0u);
+  }
+  host->boxes.clear();
+  ScriptRunner(fifo);
+  ASSERT_EQ(host->boxes.size(), 1u);
+  EXPECT_EQ(host->boxes[0].text, "Unable to execute script:\r" + fifo + "!");
+}
+
+// The file is read as bytes: a Ctrl-Z ends nothing, and CR LF counts one line, as Lua reads it.
+TEST_F(ScriptLoaderTest, EveryByteOfTheFileReachesLua) {
+  struct {
+    std::string bytes;
+    int code;
+    const char* where;  // of the error, after the path
+  } cases[] = {
+      {"#!qzlua base\nx = 1 -- \x1A\nerror('after the byte')", kRunError, ":3: after the byte"},
+      {"#!qzlua base\r\nx = '\x1A'\r\n\r\nerror(#x)", kRunError, ":4: 1"},
+      {"#!qzlua base\r\nx = [[a\r\nb]]\r\nerror(#x)", kRunError, ":4: 3"},
+      {"x = 1\r\n\x1A = 2", kSyntaxError, ":2:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(Run(c.bytes), c.code);
+    EXPECT_THAT(message_, StartsWith(path_ + c.where));
+  }
 }
 
 TEST_F(ScriptLoaderTest, AnEmptyFileIsAnEmptyChunk) {

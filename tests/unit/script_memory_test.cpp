@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lauxlib.h"
+#include "lualib.h"
 #include "script/binding.h"
 #include "tests/fake/fake_host.h"
 
@@ -56,6 +57,32 @@ TEST(ScriptMemory, AStateRecoversFromAnAllocationRefused) {
   EXPECT_LT(memory.InUse(), kSmallCap / 4);
   EXPECT_EQ(RunChunk(L, "local t = {} for i = 1, 1000 do t[i] = i end"), kRunOk);
   lua_close(L);
+}
+
+// The joined texts of QZ_SetClipboard, QZ_Type and print are built in the script's heap:
+// four times a third of the cap does not fit, and the run fails as out of memory instead of
+// taking the host's memory.
+TEST(ScriptMemory, JoinedTextsAreBuiltUnderTheCap) {
+  const char* joins[] = {"QZ_SetClipboard(s, s, s, s)", "QZ_Type(s, s, s, s)", "print(s, s, s, s)"};
+  for (const char* join : joins) {
+    SCOPED_TRACE(join);
+    fake::HostGuard host;
+    host->AddDocument();
+    ScriptMemory memory(kSmallCap);
+    lua_State* L = memory.NewState();
+    ASSERT_NE(L, nullptr);
+    lua_pushcfunction(L, luaopen_base);
+    lua_call(L, 0, 0);
+    InstallScriptFunctions(L);
+    const std::string chunk = "local s = ('x'):rep(" + std::to_string(kSmallCap / 3) + ") " + join;
+    lua_pushcfunction(L, luaopen_string);
+    lua_call(L, 0, 0);
+    EXPECT_EQ(RunChunk(L, chunk), kMemoryError);
+    EXPECT_EQ(host->LiveBlocksNotOnClipboard(), 0);
+    EXPECT_TRUE(host->debugOutput.empty());
+    EXPECT_FALSE(host->ClipboardHasText());
+    lua_close(L);
+  }
 }
 
 TEST(ScriptMemory, NoStateWhenTheHeapCannotBeMadeOrGivesNothing) {

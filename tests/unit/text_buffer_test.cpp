@@ -78,10 +78,10 @@ TEST(TextBuffer, GetLineOfNoSuchLineWritesNothing) {
   for (int line : {2, 100, -1}) {
     SCOPED_TRACE(line);
     char buffer[8] = "#######";
-    EXPECT_EQ(b.GetLine(line, buffer), -1);
+    EXPECT_EQ(b.GetLine(line, buffer), 0);
     EXPECT_EQ(std::string(buffer), "#######");
   }
-  EXPECT_EQ(b.GetLine(0, nullptr), -1);
+  EXPECT_EQ(b.GetLine(0, nullptr), 0);
 }
 
 TEST(TextBuffer, GetSelGivesTheCaretAsStartAndTheAnchorAsEnd) {
@@ -119,7 +119,9 @@ TEST(TextBuffer, ReplaceRangeClampsTheRangeToTheText) {
       {"an end before the start", {2, 1, 0, 2, 0}, "-", 1, "ze-wo", {0, 3}},
       {"lines past the last: the end of the text", {1, 1, 99, 0, 0}, "", 1, "zero\r\no", {1, 1}},
       {"a text of several lines", {1, 3, 1, 3, 0}, "\r\nx\ny", 1, "zero\r\none\r\nx\r\ny\r\ntwo", {3, 1}},
-      {"a negative start: the text's start", {-5, -5, 0, 2, 0}, "", 1, "ro\r\none\r\ntwo", {0, 0}},
+      {"a negative column: the line's start", {0, -5, 0, 2, 0}, "", 1, "ro\r\none\r\ntwo", {0, 0}},
+      {"a negative line: nothing", {-1, 0, -1, 16384, 0}, "X", 0, "zero\r\none\r\ntwo", {0, 0}},
+      {"an end on a negative line: nothing", {1, 0, -1, 0, 0}, "X", 0, "zero\r\none\r\ntwo", {0, 0}},
       {"a start below the last line", {3, 0, 3, 16384, 0}, "x", 0, "zero\r\none\r\ntwo", {0, 0}},
   };
   for (const auto& c : cases) {
