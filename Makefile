@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 BENCH := build/bench
 DIST := build/dist
 
-.PHONY: all bootstrap native win32 dist test demo clean asan fuzz-build fuzz fuzz-short bench bench-count bench-wine
+.PHONY: all bootstrap native win32 dist test demo try clean asan fuzz-build fuzz fuzz-short bench bench-count bench-wine
 
 all: native win32
 
@@ -21,8 +21,10 @@ native: bootstrap
 	@cmake -S . -B $(NATIVE) -DQZLUA_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(NATIVE) -j $(JOBS)
 
+# The toolchain counts only when the tree is first made; given again, CMake warns it unused.
+WIN32_TOOLCHAIN = $(if $(wildcard $(WIN32)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
 win32: bootstrap
-	@cmake -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(WIN32) $(WIN32_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WIN32) -j $(JOBS)
 
 # The release zip and its checksums, laid out by dist/manifest.txt (Debian's python3 has the
@@ -73,6 +75,11 @@ test: native win32 asan fuzz-build
 # The stand-in host under wine in a virtual display: runs an example script, saves a screenshot.
 demo: win32
 	@python3 tools/demo.py $(WIN32)
+
+# One script of yours in the stand-in host under wine, headless, on a copy of DOC (else a
+# sample): make try SCRIPT=path/to/script.lua [DOC=file] [CARET=line:column]
+try: win32
+	@python3 tools/try_script.py $(WIN32) "$(SCRIPT)" "$(DOC)" "$(CARET)"
 
 # 500 runs of the real DLL in one stand-in host under wine (load, query, run, unload each):
 # memory before and after against a bound, and the time from Enter to the script's first call.

@@ -49,6 +49,7 @@ constexpr unsigned kWmCommand = 0x0111;      // WM_COMMAND
 constexpr unsigned kLbAddString = 0x0180;    // LB_ADDSTRING
 constexpr unsigned kLbSetCurSel = 0x0186;    // LB_SETCURSEL
 constexpr unsigned kLbGetCurSel = 0x0188;    // LB_GETCURSEL
+constexpr unsigned kLbSetHorizontalExtent = 0x0194;  // LB_SETHORIZONTALEXTENT
 constexpr unsigned kWmKeyFirst = 0x0100;     // WM_KEYFIRST
 constexpr unsigned kWmKeyLast = 0x0109;      // WM_KEYLAST
 constexpr unsigned kPmRemove = 0x0001;       // PM_REMOVE
@@ -61,6 +62,10 @@ constexpr std::uint16_t kVkEscape = 0x1B;    // VK_ESCAPE
 LResult SendMessage(Window window, unsigned message, WParam wParam, LParam lParam);
 bool PostMessage(Window window, unsigned message, WParam wParam, LParam lParam);
 Window GetDlgItem(Window dialog, int id);
+
+// --- text measure ----------------------------------------------------------
+// The width in pixels of text drawn in the window's own font (WM_GETFONT); 0 on failure.
+int TextWidth(Window window, const char* text, std::size_t length);
 
 // --- message boxes ---------------------------------------------------------
 // A null text or caption is passed on as null.

@@ -99,6 +99,20 @@ Window GetDlgItem(Window dialog, int id) {
   return reinterpret_cast<Window>(::GetDlgItem(W(dialog), id));
 }
 
+// A message sent, like every other: whoever hooks the window's messages sees the host's state.
+int TextWidth(Window window, const char* text, std::size_t length) {
+  HostFloatScope hostState;
+  HDC dc = GetDC(W(window));
+  if (!dc) return 0;
+  auto font = reinterpret_cast<HFONT>(SendMessageA(W(window), WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;  // no font: the system's
+  SIZE size{};
+  bool measured = GetTextExtentPoint32A(dc, text, static_cast<int>(length), &size) != FALSE;
+  if (old) SelectObject(dc, old);
+  ReleaseDC(W(window), dc);
+  return measured ? size.cx : 0;
+}
+
 int MessageBox(Window owner, const char* text, const char* caption, unsigned style) {
   return InHost(MessageBoxA, W(owner), text, caption, style);
 }

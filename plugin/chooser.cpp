@@ -1,5 +1,6 @@
 #include "plugin/chooser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace qz {
 namespace {
 
 const sys::Accel kEscapeTable[] = {{sys::kFVirtKey, sys::kVkEscape, kEscapeCommand}};
+constexpr int kEntryInset = 4;  // pixels: a list box draws each entry a little in from both edges
 
 // The open chooser; its handlers act on the dialog through it.
 struct Chooser {
@@ -27,6 +29,15 @@ void EndChooser(int choice) {
 
 sys::Window ListBox() { return sys::GetDlgItem(chooser.dialog, kScriptListId); }
 
+// The list box scrolls sideways only as far as it is told: as far as the widest name.
+void SetScrollWidth(sys::Window listBox) {
+  int widest = 0;
+  for (const std::string& name : *chooser.list)
+    widest = std::max(widest, sys::TextWidth(listBox, name.c_str(), name.size()));
+  if (widest > 0) widest += kEntryInset;
+  sys::SendMessage(listBox, sys::kLbSetHorizontalExtent, static_cast<sys::WParam>(widest), 0);
+}
+
 bool OnInitDialog(sys::Window dialog) {
   chooser.dialog = dialog;
   sys::Window listBox = ListBox();
@@ -34,6 +45,7 @@ bool OnInitDialog(sys::Window dialog) {
   for (const std::string& name : *chooser.list) {
     sys::SendMessage(listBox, sys::kLbAddString, 0, reinterpret_cast<sys::LParam>(name.c_str()));
   }
+  SetScrollWidth(listBox);
   sys::SendMessage(listBox, sys::kLbSetCurSel, 0, 0);  // an empty list stays unselected
   return true;  // the focus goes to the first tab stop, the list box
 }

@@ -86,14 +86,6 @@ std::string_view PushJoinedArgTexts(lua_State* L, int n, std::string_view separa
   return std::string_view(text, length);
 }
 
-// rint, not nearbyint: the same result, but mingw's nearbyint saves and restores the
-// floating-point state, which made QZ_SendMex's three arguments cost it twice its send.
-std::int32_t NumberToInteger(lua_Number value) {
-  lua_Number rounded = std::rint(value);  // the default rounding: nearest, ties to even
-  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return INT32_MIN;  // NaN too
-  return static_cast<std::int32_t>(rounded);
-}
-
 std::int32_t NumberToWrappedInteger(lua_Number value) {
   lua_Number rounded = std::rint(value);
   if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) return 0;
@@ -101,16 +93,8 @@ std::int32_t NumberToWrappedInteger(lua_Number value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
 }
 
-std::int32_t ArgInteger(lua_State* L, int index) {
-  return NumberToInteger(lua_tonumber(L, index));
-}
-
 std::int32_t ArgWrappedInteger(lua_State* L, int index) {
   return NumberToWrappedInteger(lua_tonumber(L, index));
-}
-
-void PushInteger(lua_State* L, std::int32_t value) {
-  lua_pushnumber(L, static_cast<lua_Number>(value));
 }
 
 void PushText(lua_State* L, const std::string& text) { lua_pushstring(L, text.c_str()); }

@@ -267,8 +267,8 @@ const Constant ConstantData[kConstantCount] = {
 
 namespace {
 
-// Appends "NAME = VALUE, " in one step: the chunks are built anew every run, and four
-// appends an entry were most of the cost of building them.
+// Appends "NAME = VALUE, " in one step: the chunks are built anew every run, so each
+// append is part of every run's fixed cost.
 void AppendEntry(std::string& chunk, const Constant& entry) {
   std::size_t name = std::strlen(entry.name), value = std::strlen(entry.value);
   std::size_t at = chunk.size();

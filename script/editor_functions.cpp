@@ -75,7 +75,8 @@ int QZ_GetEditLine(lua_State* L) {
 int QZ_SetEditLine(lua_State* L) {
   int n = lua_gettop(L);
   std::int32_t line = EditorGetSel().line;  // asked even when the script names the line
-  // Not copied: the copy was most of the call's own cost; argument 1 stays on the stack.
+  // Lua's own bytes, not a copy, which would be most of the call's own cost: argument 1
+  // stays on the stack while they are in use.
   const char* text = n >= 1 ? ArgTextInPlace(L, 1) : "";
   if (n >= 2) line = ArgInteger(L, 2);
   PushInteger(L, EditorReplaceLine(line, text));

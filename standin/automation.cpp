@@ -1,5 +1,6 @@
 #include "standin/automation.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -68,16 +69,22 @@ BOOL CALLBACK Visit(HWND w, LPARAM lParam) {
   return TRUE;
 }
 
-HWND WaitForWindow(bool (*match)(HWND), const char* what) {
+// Null once the run is over with no such window left.
+HWND LookForWindow(bool (*match)(HWND), const char* what, DWORD limitMs) {
   for (DWORD waited = 0;; waited += kPollMs) {
     bool last = runsEnded > answering.run;  // read before the look, so the run's windows are all seen
     Search s{match, nullptr};
     EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
-    if (s.found) return s.found;
-    if (last) GiveUp(std::string("no ") + what + " came: the run is over");
-    if (waited >= kWindowWaitMs) GiveUp(std::string("timeout waiting for ") + what);
+    if (s.found || last) return s.found;
+    if (waited >= limitMs) GiveUp(std::string("timeout waiting for ") + what);
     Sleep(kPollMs);
   }
+}
+
+HWND WaitForWindow(bool (*match)(HWND), const char* what) {
+  HWND found = LookForWindow(match, what, kWindowWaitMs);
+  if (!found) GiveUp(std::string("no ") + what + " came: the run is over");
+  return found;
 }
 
 HWND FindButton(const std::string& text) {
@@ -135,6 +142,37 @@ void LogChooser() {
   Log(line);
 }
 
+int TextWidthIn(HWND window, const std::string& text) {
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return size.cx;
+}
+
+// Whether the widest entry can be seen whole: it fits, or it can be scrolled to, since
+// the horizontal scroll range, which the list box takes from its extent, reaches past it.
+void LogChooserWidth() {
+  HWND list = GetDlgItem(answering.current, 100);
+  int widest = 0;
+  for (LRESULT i = 0, n = SendMessageA(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
+    std::string text(SendMessageA(list, LB_GETTEXTLEN, i, 0) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    widest = std::max(widest, TextWidthIn(list, text.c_str()));
+  }
+  RECT client{};
+  GetClientRect(list, &client);
+  SCROLLINFO scroll{};
+  scroll.cbSize = sizeof scroll;
+  scroll.fMask = SIF_RANGE;
+  int range = GetScrollInfo(list, SB_HORZ, &scroll) ? scroll.nMax + 1 : 0;
+  const char* seen = widest <= client.right ? "fits" : range >= widest ? "reachable" : "clipped";
+  Log("action chooser width widest=" + Dec(widest) + " shown=" + Dec(client.right) +
+      " scroll=" + Dec(range) + " " + seen);
+}
+
 void LogBox() {
   HWND text = GetDlgItem(answering.current, 0xFFFF);
   if (!text) text = GetDlgItem(answering.current, 100);
@@ -174,6 +212,7 @@ void Split(const std::string& action, std::string* verb, std::string* arg) {
 void AnswerChooser(const std::string&) {
   answering.current = WaitForWindow(IsChooser, "chooser");
   LogChooser();
+  LogChooserWidth();
 }
 
 // Picks the entry as a user would: Down or Up until it is selected, then Enter.
@@ -192,6 +231,14 @@ void Choose(const std::string& name) {
 void AnswerBox(const std::string&) {
   answering.current = WaitForWindow(IsBox, "message box");
   LogBox();
+}
+
+// For a script whose boxes nobody counted: each is answered with Enter, its default.
+void AnswerEveryBox(const std::string&) {
+  while ((answering.current = LookForWindow(IsBox, "message box", INFINITE))) {
+    LogBox();
+    Press("Enter");
+  }
 }
 
 void Closed(const std::string&) {
@@ -222,6 +269,9 @@ const Verb kVerbs[] = {
      "press Enter: runs that script"},
     {"box", Argument::kAny, false, AnswerBox, "box",
      "wait for a message box not answered yet; log its caption\nand text"},
+    {"boxes", Argument::kAny, false, AnswerEveryBox, "boxes",
+     "until the run is over, log each message box as it comes\n"
+     "and press Enter in it"},
     {"key", Argument::kKey, true, Press, "key K",
      "press K in the focused control: Enter, Escape, Tab, Space,\n"
      "Up, Down, Left, Right, Home, End, F1..F12, a letter or a\n"
@@ -238,7 +288,8 @@ const Verb kVerbs[] = {
     {"closed", Argument::kAny, false, Closed, "closed", "wait until that window is gone"},
     {"sleep", Argument::kNumber, true, Wait, "sleep MS", "wait MS milliseconds"},
     {"pause", Argument::kText, true, Pause, "pause FILE",
-     "create FILE and wait until someone deletes it"},
+     "create FILE (in the current folder, unless its path is\n"
+     "absolute) and wait until someone deletes it"},
     {"delete", Argument::kText, true, Delete, "delete NAME",
      "delete the file NAME of the script folder: a script that\n"
      "vanishes after the listing"},

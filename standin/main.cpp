@@ -14,6 +14,7 @@
 #include "standin/log.h"
 #include "standin/main_window.h"
 #include "standin/measure.h"
+#include "standin/menus.h"
 #include "standin/options.h"
 #include "standin/output_pane.h"
 #include "standin/plugin_host.h"
@@ -102,6 +103,7 @@ int Run(HINSTANCE instance) {
   OpenStartDocuments(o);
   LogDocuments("before");
   if (LoadPlugin(o.pluginPath)) QueryPlugin();
+  ShowPluginTitle(MainWindow());
   if (o.latency) EnableLatency();
   if (Failure() == kStatusOk) StartActions(o.actions, o.runs);  // nothing to answer from a refused DLL
   if (o.run && Failure() == kStatusOk) {

@@ -67,7 +67,6 @@ bool CreateHostWindows(HINSTANCE instance) {
   if (!w) return false;
   ShowWindow(w, SW_SHOW);
   UpdateWindow(w);
-  ShowPluginTitle(w);
   return true;
 }
 

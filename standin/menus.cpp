@@ -4,6 +4,7 @@
 
 #include "standin/document_files.h"
 #include "standin/documents.h"
+#include "standin/log.h"
 #include "standin/plugin_host.h"
 #include "standin/plugin_runs.h"
 
@@ -65,6 +66,7 @@ void OnMenu(HWND main, UINT id) {
 
 void ShowPluginTitle(HWND main) {
   std::string title = "&Run " + PluginTitle();
+  Log("host menu " + Quote(title));
   // By command, the menu bar's popups are searched too.
   ModifyMenuA(GetMenu(main), kMenuRunPlugin, MF_BYCOMMAND | MF_STRING, kMenuRunPlugin, title.c_str());
   DrawMenuBar(main);

@@ -7,6 +7,7 @@
 
 #include "standin/automation.h"
 #include "standin/float_check.h"
+#include "standin/plugin_host.h"
 
 namespace qzhost {
 namespace {
@@ -160,6 +161,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
 
 std::string HelpText() {
   std::string text = "qzhost.exe [options] [FILE...]\n";
+  text += "The plug-in offers the scripts in " + BesideHost("plugins\\QZLuaScripts\\") + "\n\n";
   for (const Option& option : kOptions) {
     std::string usage = std::string(option.name) + (option.value ? std::string(" ") + option.value : "");
     text += HelpLines(usage, option.help);

@@ -89,7 +89,7 @@ th, td {{ border: 1px solid #ccc; padding: 0.2em 0.6em; text-align: left; vertic
 def html_page(markdown_text):
     import markdown  # Debian's python3-markdown
     title = re.search(r"^# (.+)$", markdown_text, re.M)
-    body = markdown.markdown(markdown_text, extensions=["tables", "fenced_code"])
+    body = markdown.markdown(markdown_text, extensions=["tables", "fenced_code", "toc"])  # toc: ids for the contents' links
     title = html.escape(title.group(1).replace("`", "")) if title else "QZLua"
     return PAGE.format(title=title, body=body).encode("utf-8")
 

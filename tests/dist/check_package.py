@@ -78,6 +78,8 @@ def html_problems(page, markdown_text):
     for link in re.findall(r'(?:src|href)="([^"]*)"', page):
         if not re.match(r"(#|https?:|mailto:)", link):
             problems.append("refers to the file %s" % link)
+        elif link.startswith("#") and 'id="%s"' % link[1:] not in page:
+            problems.append("links to %s, which no heading is" % link)
     return problems[:5] + (["and %d more" % (len(problems) - 5)] if len(problems) > 5 else [])
 
 
@@ -160,6 +162,23 @@ def check_table(inputs, dist, unpacked):
     return sum(1 for _, problems, _ in rows if problems)
 
 
+def sums_problem(dist, unpacked, entries):
+    """README.txt's own check, as it tells it: beside the zip it passes the zip, and in the
+    unpacked folder, with SHA256SUMS copied there, every file."""
+    with open(os.path.join(unpacked, "README.txt"), encoding="latin-1") as f:
+        command = re.search(r"^\s*Elsewhere:\s+(sha256sum .*?)\s*$", f.read(), re.M)
+    if not command:
+        return "README.txt shows no sha256sum command"
+    shutil.copy(os.path.join(dist, "SHA256SUMS"), unpacked)
+    for folder, wanted in ((dist, 1), (unpacked, len(entries))):
+        done = subprocess.run(command.group(1).split(), cwd=folder, capture_output=True, text=True)
+        passed = done.stdout.count(": OK\n")
+        if done.returncode != 0 or passed != wanted:
+            return "%r in %s passed %d of %d files" % (command.group(1), folder, passed, wanted)
+    os.remove(os.path.join(unpacked, "SHA256SUMS"))
+    return None
+
+
 def run_sample(unpacked, work):
     """The zip's standin/ as it unpacks (its DLL and scripts are the zip's, as the table
     showed) runs SAMPLE, chosen in the chooser by its place in the list."""
@@ -201,6 +220,10 @@ def main():
     subprocess.run([sys.executable, os.path.join(root, "tools", "package.py"), sys.argv[1], dist],
                    check=True)
     failed = check_table(inputs, dist, unpacked)
+    problem = sums_problem(dist, unpacked, package.read_manifest(inputs))
+    print("%-4s  README.txt's sha256sum check, beside the zip and in the unpacked folder  %s"
+          % ("FAIL" if problem else "ok", problem or ""))
+    failed += 1 if problem else 0
     problem = run_sample(unpacked, work)
     print("%-4s  the zip's standin\\qzhost.exe runs QZLuaScripts\\%s under wine  %s"
           % ("FAIL" if problem else "ok", SAMPLE, problem or ""))

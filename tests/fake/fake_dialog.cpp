@@ -95,6 +95,9 @@ LResult ListBoxProc(State& d, Window list, int id, unsigned message, WParam wPar
       return d.selection < 0 ? kLbErr : d.selection;
     case sys::kLbGetCurSel:
       return d.selection < 0 ? kLbErr : d.selection;
+    case sys::kLbSetHorizontalExtent:
+      d.horizontalExtent = static_cast<int>(wParam);
+      return 0;
     case kWmKeyDown:
       if (wParam == kVkDown) select(d.selection < 0 ? 0 : d.selection + 1);
       if (wParam == kVkUp) select(d.selection - 1);

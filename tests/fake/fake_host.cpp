@@ -248,6 +248,12 @@ bool PostMessage(Window window, unsigned message, WParam wParam, LParam lParam) 
 
 Window GetDlgItem(Window dialog, int id) { return host().Child(dialog, id); }
 
+int TextWidth(Window, const char* text, std::size_t length) {
+  int width = 0;
+  for (std::size_t i = 0; i < length; ++i) width += fake::CharWidth(text[i]);
+  return width;
+}
+
 int MessageBox(Window owner, const char* text, const char* caption, unsigned style) {
   fake::ShownBox box{owner, text != nullptr, caption != nullptr, text ? text : "",
                      caption ? caption : "", style};

@@ -231,6 +231,10 @@ constexpr int kIdCancel = 2;
 constexpr std::uint16_t kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B;
 constexpr std::uint16_t kVkUp = 0x26, kVkDown = 0x28, kVkF4 = 0x73;
 
+// The fake's font: a capital W is wide, every other character narrow, so that the
+// widest name need not be the longest.
+constexpr int CharWidth(char c) { return c == 'W' ? 12 : 5; }
+
 // A DLGTEMPLATE read back field by field (texts as ASCII).
 struct TemplateItem {
   std::size_t offset;  // from the template's start
@@ -262,6 +266,7 @@ struct Host::DialogState {
   ParsedTemplate layout;
   std::vector<std::string> items;  // the list box's entries
   int selection = -1;              // the list box's, or -1
+  int horizontalExtent = 0;        // the list box's scrollable width in pixels
   std::map<int, Window> controls;  // by id, kept after the dialog is gone
   Window focus = 0, focusAtOpen = 0;
   bool shown = false, destroyed = false;

@@ -9,50 +9,15 @@
 #include "script/script_functions.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
+#include "tests/unit/number_cases.h"
 
 namespace qz {
 namespace {
 
 using test::LuaState;
 
-struct NumberCase {
-  double value;
-  std::int32_t saturated;  // ArgInteger
-  std::int32_t wrapped;    // QZ_GetEditLine's line
-};
-
 TEST(NumberRules, RoundHalfToEvenSaturateOrWrap) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double inf = std::numeric_limits<double>::infinity();
-  const NumberCase cases[] = {
-      {0, 0, 0},
-      {0.5, 0, 0},
-      {1.5, 2, 2},
-      {2.5, 2, 2},
-      {3.5, 4, 4},
-      {-1.5, -2, -2},
-      {-2.5, -2, -2},
-      {2.4999, 2, 2},
-      {-1, -1, -1},
-      {2147483647, 2147483647, 2147483647},
-      {2147483647.4, 2147483647, 2147483647},
-      {2147483647.5, INT32_MIN, INT32_MIN},  // rounds to 2^31
-      {2147483648.0, INT32_MIN, INT32_MIN},
-      {-2147483648.0, INT32_MIN, INT32_MIN},
-      {-2147483649.0, INT32_MIN, 2147483647},
-      {4294967295.0, INT32_MIN, -1},
-      {4294967296.0, INT32_MIN, 0},
-      {4294967298.5, INT32_MIN, 2},
-      {-4294967297.0, INT32_MIN, -1},
-      {9223372036854775808.0, INT32_MIN, 0},      // 2^63: outside the 64-bit range
-      {9223372036854774784.0, INT32_MIN, -1024},  // the largest double below it
-      {-9.2233720368547758e18, INT32_MIN, 0},  // -2^63: inside, low bits 0
-      {1e300, INT32_MIN, 0},
-      {nan, INT32_MIN, 0},
-      {inf, INT32_MIN, 0},
-      {-inf, INT32_MIN, 0},
-  };
-  for (const NumberCase& c : cases) {
+  for (const test::NumberCase& c : test::kNumberCases) {
     SCOPED_TRACE(::testing::Message() << "value " << std::to_string(c.value));
     EXPECT_EQ(NumberToInteger(c.value), c.saturated);
     EXPECT_EQ(NumberToWrappedInteger(c.value), c.wrapped);

@@ -176,6 +176,28 @@ TEST_F(ChooserTest, OpensFilledWithTheFirstEntrySelectedAndFocused) {
   EXPECT_EQ(host->dialogTemplates[0], ChooserTemplate());
 }
 
+// The widest name in the list box's font, not the longest, sets how far it scrolls.
+TEST(Chooser, ScrollsSidewaysAsFarAsTheWidestName) {
+  struct ExtentCase {
+    const char* what;
+    ScriptList list;
+    int extent;
+  };
+  const ExtentCase cases[] = {
+      {"wide capitals beat a longer name", {"a.lua", "WWWWWW.lua", "abcdefghijklm.lua"},
+       6 * fake::CharWidth('W') + 4 * fake::CharWidth('a') + 4},
+      {"one name", {"abc"}, 3 * fake::CharWidth('a') + 4},
+      {"empty list", {}, 0},
+  };
+  for (const ExtentCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake::HostGuard host;
+    host->PressKey(fake::kVkEscape);
+    ChooseScript(host->main, c.list);
+    EXPECT_EQ(host->dialog->horizontalExtent, c.extent);
+  }
+}
+
 TEST_F(ChooserTest, EscapeArrivesAsCommand200FromTheAccelerator) {
   host->PressKey(fake::kVkEscape);
   Choose(kThree);

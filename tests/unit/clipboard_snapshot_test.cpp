@@ -8,12 +8,15 @@
 
 #include "script/clipboard.h"
 #include "tests/fake/fake_host.h"
+#include "tests/unit/clipboard_fixture.h"
 
 namespace qz {
 namespace {
 
 using namespace std::string_literals;
 using Formats = std::vector<unsigned>;
+using test::Bytes;
+using test::ExpectTidy;
 
 // Standard formats by their Win32 numbers, and three registered ones.
 constexpr unsigned kText = 1, kBitmap = 2, kMetafilePict = 3, kOemText = 7, kDib = 8;
@@ -61,14 +64,6 @@ void Arrange(fake::Host& host, const std::vector<Held>& held) {
   }
 }
 
-std::vector<char> Bytes(const std::string& text) { return std::vector<char>(text.begin(), text.end()); }
-
-// Closed, nothing locked, no block left that nobody owns.
-void ExpectTidy(const fake::Host& host) {
-  EXPECT_FALSE(host.clipboard.open);
-  EXPECT_EQ(host.LiveBlocksNotOnClipboard(), 0);
-  for (const auto& [handle, block] : host.memory) EXPECT_EQ(block.locks, 0) << "block " << handle;
-}
 
 struct RoundTrip {
   const char* name;

@@ -6,20 +6,15 @@
 #include <vector>
 
 #include "tests/fake/fake_host.h"
+#include "tests/unit/clipboard_fixture.h"
 
 namespace qz {
 namespace {
 
 using namespace std::string_literals;
 
-std::vector<char> Bytes(const std::string& text) { return std::vector<char>(text.begin(), text.end()); }
-
-// The clipboard is left closed, no block is left locked, and none is left that nobody owns.
-void ExpectTidy(const fake::Host& host) {
-  EXPECT_FALSE(host.clipboard.open);
-  EXPECT_EQ(host.LiveBlocksNotOnClipboard(), 0);
-  for (const auto& [handle, block] : host.memory) EXPECT_EQ(block.locks, 0) << "block " << handle;
-}
+using test::Bytes;
+using test::ExpectTidy;
 
 class Clipboard : public ::testing::Test {
  protected:

@@ -54,6 +54,10 @@ TEST(ScriptLibraries, EachNameOpensItsLibraryAndNoOther) {
         if print or string or table then error("more than math") end
         if math.floor(2.7) ~= 2 or math.max(1, 5) ~= 5 or math.huge <= 1e308 then error("math") end)"},
       {{"math", "string", "math"}, "if not (math.abs and string.rep) or print then error('the two') end"},
+      {{"string"}, R"(
+        if ("abc"):sub(1.6, 1.6) ~= "a" or ("abc"):sub(-1.6) ~= "c" or ("x"):rep(2.9) ~= "xx" then
+          error("Lua's own whole numbers drop their fraction")
+        end)"},
       {{}, "if print or string or table or math or pairs or type or _G then error('a library') end"},
   };
   for (const auto& c : cases) {

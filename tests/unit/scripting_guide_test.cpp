@@ -1,10 +1,11 @@
-// docs/scripting.md against the code: its constant tables are ConstantData,
-// it has a section for every script function and a row for every library, its
-// Lua examples compile as scripts do, with the libraries they ask for, and its
+// docs/scripting.md against the code: its contents list its headings, its
+// constant tables are ConstantData, it has a section for every script function
+// and a row for every library, its Lua examples compile as scripts do, with the libraries they ask for, and its
 // failing script writes the debug lines it shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -80,6 +81,35 @@ TEST(ScriptingGuide, HasARowForEachLibrary) {
     if (inSection && std::regex_match(line, m, row)) documented += (documented.empty() ? "" : " ") + m[1].str();
   }
   EXPECT_EQ(documented, ScriptLibraryNames());
+}
+
+// The anchor a heading gets, on the web and in the zip's page: small letters, no
+// punctuation but '-' and '_', a '-' for each run of blanks.
+std::string Anchor(const std::string& title) {
+  std::string anchor;
+  for (unsigned char c : title) {
+    if (std::isalnum(c) || c == '_' || c == '-') anchor += static_cast<char>(std::tolower(c));
+    else if (c == ' ' && !anchor.empty() && anchor.back() != '-') anchor += '-';
+  }
+  return anchor;
+}
+
+TEST(ScriptingGuide, ContentsListEveryHeadingInOrder) {
+  std::vector<std::string> lines = GuideLines();
+  auto at = std::find(lines.begin(), lines.end(), "## Contents");
+  ASSERT_NE(at, lines.end());
+  std::vector<std::string> listed, headings;
+  auto line = at + 1;
+  for (; line != lines.end() && (line->empty() || line->find("- [") != std::string::npos); ++line)
+    if (!line->empty()) listed.push_back(*line);
+  const std::regex heading("^(##+) (.*)$");
+  for (; line != lines.end(); ++line) {
+    std::smatch m;
+    if (!std::regex_match(*line, m, heading)) continue;
+    std::string indent((m[1].length() - 2) * 2, ' ');
+    headings.push_back(indent + "- [" + m[2].str() + "](#" + Anchor(m[2].str()) + ")");
+  }
+  EXPECT_EQ(listed, headings);
 }
 
 // Each example is loaded from a file, as a script is, so that a #!qzlua line counts.
