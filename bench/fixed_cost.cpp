@@ -13,7 +13,7 @@ bool FloorRun::Run(const std::string& path) const {
   bool ok = true;
   for (const std::string& chunk : chunks_)
     ok = ok && luaL_loadbuffer(L, chunk.data(), chunk.size(), chunk.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0;
-  for (const qz::ScriptFunction& row : qz::kScriptFunctions) lua_register(L, row.name, row.function);
+  for (const luaL_Reg* row = qz::kScriptFunctions; row->name; ++row) lua_register(L, row->name, row->func);
   ok = ok && luaL_loadfile(L, path.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0;
   lua_close(L);
   return ok;

@@ -41,9 +41,11 @@ constexpr unsigned kMbIconInformation = 0x40;     // MB_ICONINFORMATION
 constexpr unsigned kMbYesNo = 0x04;               // MB_YESNO
 constexpr unsigned kMbIconQuestion = 0x20;        // MB_ICONQUESTION
 constexpr int kIdYes = 6;                         // IDYES
+constexpr int kIdNo = 7;                          // IDNO
 
 // Window messages and notifications the chooser handles or sends.
 constexpr unsigned kWmClose = 0x0010;        // WM_CLOSE
+constexpr unsigned kWmQuit = 0x0012;         // WM_QUIT
 constexpr unsigned kWmInitDialog = 0x0110;   // WM_INITDIALOG
 constexpr unsigned kWmCommand = 0x0111;      // WM_COMMAND
 constexpr unsigned kLbAddString = 0x0180;    // LB_ADDSTRING
@@ -62,6 +64,7 @@ constexpr std::uint16_t kVkEscape = 0x1B;    // VK_ESCAPE
 LResult SendMessage(Window window, unsigned message, WParam wParam, LParam lParam);
 bool PostMessage(Window window, unsigned message, WParam wParam, LParam lParam);
 Window GetDlgItem(Window dialog, int id);
+bool IsWindow(Window window);  // false for a window destroyed or never made
 
 // --- text measure ----------------------------------------------------------
 // The width in pixels of text drawn in the window's own font (WM_GETFONT); 0 on failure.

@@ -3,6 +3,7 @@
 #include "platform/system.h"
 
 #include "platform/float_state.h"
+#include "platform/host_call.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -32,9 +33,10 @@ HWND W(Window window) { return reinterpret_cast<HWND>(window); }
 HGLOBAL G(GlobalHandle memory) { return reinterpret_cast<HGLOBAL>(memory); }
 
 // A call that may run the host's code (its window procedures, its answers to the
-// clipboard) runs under the host's floating-point state.
+// clipboard) runs under the host's floating-point state, and is timed as the host's.
 template <typename Function, typename... Args>
 auto InHost(Function function, Args... args) {
+  HostCall inHost;
   HostFloatScope hostState;
   return function(args...);
 }
@@ -99,8 +101,11 @@ Window GetDlgItem(Window dialog, int id) {
   return reinterpret_cast<Window>(::GetDlgItem(W(dialog), id));
 }
 
+bool IsWindow(Window window) { return ::IsWindow(W(window)) != FALSE; }
+
 // A message sent, like every other: whoever hooks the window's messages sees the host's state.
 int TextWidth(Window window, const char* text, std::size_t length) {
+  HostCall inHost;
   HostFloatScope hostState;
   HDC dc = GetDC(W(window));
   if (!dc) return 0;

@@ -45,6 +45,16 @@ void ChooseAndRunScript() {
   ScriptRunner(scriptFolder + list[choice]);
 }
 
+// A script can make the host run us again, from inside its own run. That run must touch
+// nothing: not the host context the outer script uses, not the outer run's guard, and it
+// must post no unload request, which would unload us under the outer run.
+bool runUnderWay = false;
+
+struct RunUnderWay {
+  RunUnderWay() { runUnderWay = true; }
+  ~RunUnderWay() { runUnderWay = false; }
+};
+
 }  // namespace
 
 void AttachLibrary(sys::Instance instance) {
@@ -73,6 +83,8 @@ void PostUnloadRequest() {
 }
 
 int RunPlugin(const std::uint32_t* const values[6]) {
+  if (runUnderWay) return 0;
+  RunUnderWay run;
   sys::PluginFloatScope floatState;  // the host's is back when we return
   StoreHostContext(values);
   try {

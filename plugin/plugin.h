@@ -26,7 +26,7 @@ void AttachLibrary(sys::Instance instance);
 int QueryPlugin(sys::OleString* const texts[6]);
 
 // One run: store the host context, choose a script, run it, ask to be
-// unloaded. Always 0.
+// unloaded. Always 0. A run asked for while one is under way does nothing.
 int RunPlugin(const std::uint32_t* const values[6]);
 
 // Posts UNLOADPLUGIN to the host main window; the host unloads us after the run.

@@ -1,8 +1,11 @@
 #include "script/binding.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "lauxlib.h"
+#include "ldo.h"
+#include "script/guarded.h"
 #include "script/script_functions.h"
 #include "script/script_loader.h"
 
@@ -99,16 +102,28 @@ std::int32_t ArgWrappedInteger(lua_State* L, int index) {
 
 void PushText(lua_State* L, const std::string& text) { lua_pushstring(L, text.c_str()); }
 
-const ScriptFunction kScriptFunctions[9] = {
-    {"QZ_SendMex", QZ_SendMex},           {"QZ_ExeCmd", QZ_ExeCmd},
-    {"QZ_Type", QZ_Type},                 {"QZ_SetEditLine", QZ_SetEditLine},
-    {"QZ_GetEditLine", QZ_GetEditLine},   {"QZ_GetCursorPos", QZ_GetCursorPos},
-    {"QZ_SetClipboard", QZ_SetClipboard}, {"QZ_GetClipboard", QZ_GetClipboard},
-    {"QZ_MsgBox", QZ_MsgBox},
+void RaiseError(lua_State* L, int status) {
+  luaD_throw(L, status);
+  std::abort();  // not reached: luaD_throw throws, or with no protected call ends the process
+}
+
+const luaL_Reg kScriptFunctions[10] = {
+    {"QZ_SendMex", Guarded<QZ_SendMex>},
+    {"QZ_ExeCmd", Guarded<QZ_ExeCmd>},
+    {"QZ_Type", Guarded<QZ_Type>},
+    {"QZ_SetEditLine", Guarded<QZ_SetEditLine>},
+    {"QZ_GetEditLine", Guarded<QZ_GetEditLine>},
+    {"QZ_GetCursorPos", Guarded<QZ_GetCursorPos>},
+    {"QZ_SetClipboard", Guarded<QZ_SetClipboard>},
+    {"QZ_GetClipboard", Guarded<QZ_GetClipboard>},
+    {"QZ_MsgBox", Guarded<QZ_MsgBox>},
+    {nullptr, nullptr},
 };
 
-void InstallScriptFunctions(lua_State* L) {
-  for (const ScriptFunction& row : kScriptFunctions) RegisterFunction(L, row.name, row.function);
+void RegisterFunctions(lua_State* L, const luaL_Reg* rows) {
+  for (const luaL_Reg* row = rows; row->name; ++row) RegisterFunction(L, row->name, row->func);
 }
+
+void InstallScriptFunctions(lua_State* L) { RegisterFunctions(L, kScriptFunctions); }
 
 }  // namespace qz

@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "lauxlib.h"
 #include "lua.h"
 
 namespace qz {
@@ -72,12 +73,15 @@ inline void PushInteger(lua_State* L, std::int32_t value) {
 }
 void PushText(lua_State* L, const std::string& text);
 
-struct ScriptFunction {
-  const char* name;
-  lua_CFunction function;
-};
-extern const ScriptFunction kScriptFunctions[9];
+// Raises an error of that status as Lua raises its own, so that no message handler runs: the
+// message on top of the stack, or none for LUA_ERRMEM, whose message Lua keeps ready.
+[[noreturn]] void RaiseError(lua_State* L, int status);
 
+// The nine, each Guarded (script/guarded.h), in their order; a {nullptr, nullptr} row ends it.
+extern const luaL_Reg kScriptFunctions[10];
+
+// Each row as a global, in order.
+void RegisterFunctions(lua_State* L, const luaL_Reg* rows);
 void InstallScriptFunctions(lua_State* L);
 
 }  // namespace qz

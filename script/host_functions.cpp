@@ -37,9 +37,9 @@ int QZ_MsgBox(lua_State* L) {
   int n = lua_gettop(L);
   std::string text = n >= 1 ? ArgText(L, 1) : std::string();
   std::string caption = n >= 2 ? ArgText(L, 2) : std::string(kDefaultCaption);
+  RunawayGuard::Paused open;  // the time the box is open does not count
   sys::MessageBox(hostContext.hwndMain, TextOrNull(text), TextOrNull(caption),
                   sys::kMbOk | sys::kMbIconInformation);
-  RunawayGuard::RestartClock();  // the time the box was open does not count
   return 0;
 }
 

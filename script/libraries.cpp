@@ -5,7 +5,10 @@
 
 #include "lauxlib.h"
 #include "lualib.h"
+#include "script/binding.h"
 #include "script/debug_output.h"
+#include "script/guarded.h"
+#include "script/runaway_guard.h"
 #include "script/script_loader.h"
 
 namespace qz {
@@ -102,9 +105,49 @@ int Load(lua_State* L) {
   return Refused(L);
 }
 
+// Lua's own coroutine.resume and coroutine.wrap, the same functions in every state.
+lua_CFunction luaResume = nullptr;
+lua_CFunction luaWrap = nullptr;
+
+// The stop in a coroutine is its resumer's at once: a resumer keeps its own count hook,
+// which would let it run on for a thousand instructions.
+int Resume(lua_State* L) {
+  int results = luaResume(L);
+  RunawayGuard::RaiseIfStopped(L);
+  return results;
+}
+
+// The coroutine's error reaches this thread's handler as it would through Lua's own
+// wrap; the stop reaches no handler.
+int CallWrapped(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+  RunawayGuard::RaiseIfStopped(L);
+  if (status == LUA_ERRRUN) return lua_error(L);
+  if (status != 0) RaiseError(L, status);
+  return lua_gettop(L);
+}
+
+int Wrap(lua_State* L) {
+  luaWrap(L);  // Lua's function that resumes the new coroutine
+  lua_pushcclosure(L, Guarded<CallWrapped>, 1);
+  return 1;
+}
+
 void SetGlobal(lua_State* L, const char* name, lua_CFunction function) {
   if (function) lua_pushcfunction(L, function); else lua_pushnil(L);
   lua_setglobal(L, name);
+}
+
+// Takes Lua's function from the table on top and puts ours in its place.
+lua_CFunction Replace(lua_State* L, const char* name, lua_CFunction function) {
+  lua_getfield(L, -1, name);
+  lua_CFunction own = lua_tocfunction(L, -1);
+  lua_pop(L, 1);
+  lua_pushcfunction(L, function);
+  lua_setfield(L, -2, name);
+  return own;
 }
 
 int OpenBase(lua_State* L) {
@@ -112,9 +155,13 @@ int OpenBase(lua_State* L) {
   lua_call(L, 0, 0);
   SetGlobal(L, "dofile", nullptr);  // they read files
   SetGlobal(L, "loadfile", nullptr);
-  SetGlobal(L, "load", Load);
-  SetGlobal(L, "loadstring", LoadString);
-  SetGlobal(L, "print", Print);
+  SetGlobal(L, "load", Guarded<Load>);
+  SetGlobal(L, "loadstring", Guarded<LoadString>);
+  SetGlobal(L, "print", Guarded<Print>);
+  lua_getglobal(L, "coroutine");
+  luaResume = Replace(L, "resume", Guarded<Resume>);
+  luaWrap = Replace(L, "wrap", Guarded<Wrap>);
+  lua_pop(L, 1);
   return 0;
 }
 

@@ -1,8 +1,10 @@
 #include "script/runaway_guard.h"
 
 #include "host/context.h"
+#include "platform/host_call.h"
 #include "platform/system.h"
 #include "plugin/plugin_info.h"
+#include "script/binding.h"
 
 namespace qz {
 namespace {
@@ -10,27 +12,29 @@ namespace {
 constexpr int kInstructionsPerLook = 1000;
 constexpr int kEveryStep = LUA_MASKCOUNT | LUA_MASKCALL | LUA_MASKRET;
 constexpr char kQuestion[] = "The script is still running.\rStop it?";
+constexpr char kStopMessage[] = "stopped by the user";
 
 RunawayGuard* active = nullptr;
 
-// Thrown rather than raised as a Lua error, so that no error handler of the
-// script runs (with hooks off, as Lua calls it from a hook). Lua's protected
-// calls still catch it, as they catch any exception; so from the stop on, every
-// instruction, call and return of every thread throws again, until the script's
-// main call has unwound.
-struct ScriptStopped {};
-
-// Keys typed into the frozen host before the question must not answer it.
+// Keys typed into the frozen host before the question must not answer it. The peek also
+// gives a WM_QUIT that the host posted, whatever the range: that one is the host's loop's.
 void DiscardTypedKeys() {
   sys::Message typed;
   while (sys::PeekMessage(&typed, sys::kWmKeyFirst, sys::kWmKeyLast, sys::kPmRemove)) {
+    if (typed.message != sys::kWmQuit) continue;
+    sys::PostQuitMessage(static_cast<int>(typed.wParam));
+    return;
   }
 }
 
+// A script may have closed the host's main window; the question then has no owner. Only No
+// lets the script go on: a box that cannot be shown, or that the host's quitting ends at
+// once, cannot be answered, and a script that nobody can be asked about must not spin on.
 bool UserSaysStop() {
   DiscardTypedKeys();
-  return sys::MessageBox(hostContext.hwndMain, kQuestion, kPluginName,
-                         sys::kMbYesNo | sys::kMbIconQuestion) == sys::kIdYes;
+  sys::Window owner = sys::IsWindow(hostContext.hwndMain) ? hostContext.hwndMain : 0;
+  int answer = sys::MessageBox(owner, kQuestion, kPluginName, sys::kMbYesNo | sys::kMbIconQuestion);
+  return answer != sys::kIdNo;
 }
 
 // The line that was running, when it belongs to a file's chunk: the caller's, when the
@@ -47,32 +51,96 @@ int FileLineRunning(lua_State* L) {
 
 }  // namespace
 
-RunawayGuard::RunawayGuard(lua_State* L) : main_(L), start_(sys::GetTickCount()) {
+RunawayGuard::RunawayGuard(lua_State* L)
+    : main_(L), outer_(active), countedFrom_(sys::GetTickCount()) {
   active = this;
+  sys::hostCallWatch = WatchHostCall;
   lua_sethook(L, Hook, LUA_MASKCOUNT, kInstructionsPerLook);  // threads made later inherit it
 }
 
 RunawayGuard::~RunawayGuard() {
-  if (active == this) active = nullptr;
+  if (active != this) return;
+  active = outer_;
+  if (!active) sys::hostCallWatch = nullptr;
 }
 
-void RunawayGuard::RestartClock() {
-  if (active) active->start_ = sys::GetTickCount();
+std::uint32_t RunawayGuard::RunningMs(std::uint32_t now) const {
+  std::uint32_t notCounted = leftOut_ + (pauses_ ? now - pausedAt_ : 0);
+  return now - countedFrom_ - notCounted;
+}
+
+void RunawayGuard::Pause() {
+  if (pauses_++ == 0) pausedAt_ = sys::GetTickCount();
+}
+
+void RunawayGuard::Resume() {
+  if (--pauses_ == 0) leftOut_ += sys::GetTickCount() - pausedAt_;
+}
+
+RunawayGuard::Paused::Paused() {
+  if (active) active->Pause();
+}
+
+RunawayGuard::Paused::~Paused() {
+  if (active) active->Resume();
+}
+
+// Only the outermost call is timed; a paused stopwatch leaves it out already.
+void RunawayGuard::WatchHostCall(bool begins) {
+  RunawayGuard* guard = active;
+  if (!guard) return;
+  if (begins) {
+    if (guard->hostCalls_++ == 0) guard->hostCallAt_ = sys::GetTickCount();
+    return;
+  }
+  if (--guard->hostCalls_ != 0) return;
+  std::uint32_t now = sys::GetTickCount();
+  std::uint32_t took = now - guard->hostCallAt_;
+  if (took > kLongHostCallMs && !guard->pauses_) guard->leftOut_ += took;
+  guard->lookDue_ = guard->RunningMs(now) >= kRunawayQuestionMs;
+}
+
+void RunawayGuard::Ask(lua_State* L) {
+  stopped_ = UserSaysStop();
+  if (stopped_) {
+    stoppedAtLine_ = FileLineRunning(L);
+    return;
+  }
+  countedFrom_ = sys::GetTickCount();  // No: another 10 seconds from here, the question's time aside
+  leftOut_ = 0;
+}
+
+// A Lua error, but raised past the message handler: an error handler of the script would
+// run with hooks off, out of the guard's reach. From here on, every instruction, call and
+// return of this thread and of the main one raises it again, so no protected call keeps
+// the script alive; a coroutine's resumer meets it in resume or wrap (script/libraries.cpp).
+void RunawayGuard::RaiseStop(lua_State* L) {
+  lua_sethook(L, Hook, kEveryStep, 1);
+  lua_sethook(main_, Hook, kEveryStep, 1);
+  lua_checkstack(L, 1);  // on top: below may be a frame whose open upvalues are yet to close
+  lua_pushstring(L, kStopMessage);
+  RaiseError(L, LUA_ERRRUN);
+}
+
+void RunawayGuard::RaiseIfStopped(lua_State* L) {
+  if (active && active->stopped_) active->RaiseStop(L);
+}
+
+void RunawayGuard::LookIfDue(lua_State* L) {
+  if (!active || !active->lookDue_) return;
+  active->lookDue_ = false;
+  Hook(L, nullptr);
 }
 
 void RunawayGuard::Hook(lua_State* L, lua_Debug*) {
   RunawayGuard* guard = active;
   if (!guard) return;
   if (!guard->stopped_) {
-    if (sys::GetTickCount() - guard->start_ < kRunawayQuestionMs) return;
-    guard->stopped_ = UserSaysStop();
-    guard->start_ = sys::GetTickCount();
+    if (guard->RunningMs(sys::GetTickCount()) < kRunawayQuestionMs) return;
+    guard->Ask(L);
     if (!guard->stopped_) return;
-    guard->stoppedAtLine_ = FileLineRunning(L);
   }
-  lua_sethook(L, Hook, kEveryStep, 1);
-  lua_sethook(guard->main_, Hook, kEveryStep, 1);
-  throw ScriptStopped{};
+  guard->RaiseStop(L);
 }
 
 }  // namespace qz

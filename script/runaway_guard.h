@@ -1,9 +1,12 @@
 // Asks the user whether to stop a script that has run for 10 seconds; Yes stops it.
 //
-// The clock starts with the script, and again whenever a box that the script
-// showed, or the question itself, has closed: time in boxes does not count. A
-// count hook looks at it every thousand instructions, so a script is never
-// interrupted inside a host call or a box.
+// The 10 seconds are the script's own running time, on a stopwatch: it stands still
+// while a box that the script showed, or the question, is open, and during any single
+// call into the host that lasts more than a second (a dialog of the host's); shorter
+// host calls count, so that a loop of them is asked about too. After No it starts again
+// from zero. A count hook looks at it every thousand instructions, and a script function
+// looks when a host call has taken it past the 10 seconds (a loop of slow host calls takes
+// few instructions), so a script is never interrupted inside a host call or a box.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +16,9 @@
 namespace qz {
 
 constexpr std::uint32_t kRunawayQuestionMs = 10000;
+constexpr std::uint32_t kLongHostCallMs = 1000;  // a host call longer than this is left out
 
-// One script's run at a time: the guard of the run in progress is the only one.
+// One script's run at a time: the guard made last is the one that looks, until it goes.
 class RunawayGuard {
  public:
   explicit RunawayGuard(lua_State* L);  // L: the state's main thread, before the script runs
@@ -27,14 +31,39 @@ class RunawayGuard {
   // The line of the script's file at which it was stopped; 0 when it was elsewhere.
   int StoppedAtLine() const { return stoppedAtLine_; }
 
-  // A box that the script showed has closed.
-  static void RestartClock();
+  // Once the user has said Yes, raises the stop in L, which no handler sees and which
+  // every later instruction of L raises again; before that, does nothing.
+  static void RaiseIfStopped(lua_State* L);
+  // At a script function's end: asks, if a host call in it ended past the 10 seconds.
+  static void LookIfDue(lua_State* L);
+
+  // While one lives, the stopwatch stands still: a box of the script's is open.
+  class Paused {
+   public:
+    Paused();
+    ~Paused();
+    Paused(const Paused&) = delete;
+    Paused& operator=(const Paused&) = delete;
+  };
 
  private:
   static void Hook(lua_State* L, lua_Debug* event);
+  static void WatchHostCall(bool begins);
+  std::uint32_t RunningMs(std::uint32_t now) const;
+  void Pause();
+  void Resume();
+  void Ask(lua_State* L);
+  [[noreturn]] void RaiseStop(lua_State* L);
 
   lua_State* main_;
-  std::uint32_t start_;
+  RunawayGuard* outer_;       // the guard that was looking before this one
+  std::uint32_t countedFrom_; // the stopwatch's zero, on the tick clock
+  std::uint32_t leftOut_ = 0; // ms since then that did not count
+  std::uint32_t pausedAt_ = 0;
+  int pauses_ = 0;
+  std::uint32_t hostCallAt_ = 0;
+  int hostCalls_ = 0;         // host calls under way, one inside another
+  bool lookDue_ = false;      // the last host call ended past the 10 seconds
   bool stopped_ = false;
   int stoppedAtLine_ = 0;
 };

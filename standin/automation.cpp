@@ -246,6 +246,8 @@ void Closed(const std::string&) {
   Log("action closed");
 }
 
+void NextRun(const std::string&) {}  // parts the list; see ActionsOfRun
+
 void DoubleClick(const std::string& entry) { DoubleClickEntry(std::atoi(entry.c_str())); }
 void Wait(const std::string& ms) { Sleep(std::atoi(ms.c_str())); }
 
@@ -293,6 +295,9 @@ const Verb kVerbs[] = {
     {"delete", Argument::kText, true, Delete, "delete NAME",
      "delete the file NAME of the script folder: a script that\n"
      "vanishes after the listing"},
+    {"next-run", Argument::kAny, false, NextRun, "next-run",
+     "the actions after it answer the next run (--runs); the last\n"
+     "part answers the runs after. With none, each run gets all"},
 };
 
 const Verb* FindVerb(const std::string& name) {
@@ -324,10 +329,19 @@ void WaitForRunEnd() {
   while (runsEnded <= answering.run) Sleep(1);
 }
 
+std::vector<std::string> ActionsOfRun(LONG run) {
+  std::vector<std::vector<std::string>> parts(1);
+  for (const std::string& a : plan.actions) {
+    if (a == "next-run") parts.emplace_back();
+    else parts.back().push_back(a);
+  }
+  return parts[std::min<std::size_t>(run, parts.size() - 1)];
+}
+
 DWORD WINAPI ActionThread(void*) {
   for (answering.run = 0; answering.run < plan.runs; ++answering.run) {
     answering.boxes.clear();  // a handle may come back in a later run
-    for (const std::string& a : plan.actions) Perform(a);
+    for (const std::string& a : ActionsOfRun(answering.run)) Perform(a);
     if (answering.run + 1 < plan.runs) WaitForRunEnd();
   }
   return 0;

@@ -7,6 +7,7 @@
 #include "standin/document_files.h"
 #include "standin/documents.h"
 #include "standin/log.h"
+#include "standin/main_window.h"
 #include "standin/plugin_host.h"
 
 namespace qzhost {
@@ -48,6 +49,22 @@ LRESULT Close(WPARAM) {
   return 1;
 }
 
+// The host's Open dialog, played by a modal box: a host call that waits for the user.
+LRESULT ShowOpenDialog(WPARAM) {
+  Log("host open dialog");
+  MessageBoxA(MainWindow(), "The host's Open dialog (stand-in)", "Open", MB_OKCANCEL);
+  Log("host open dialog closed");
+  return 0;
+}
+
+// A compile, played by half a second of work: a host call that keeps the script waiting
+// for less than a second.
+LRESULT CompileActiveFile(WPARAM) {
+  Sleep(500);
+  Log("host compiled");
+  return 1;
+}
+
 struct HostCommand {
   const char* name;
   LRESULT (*carryOut)(WPARAM);  // nullptr: only logged, answered with 0
@@ -57,10 +74,10 @@ struct HostCommand {
 const HostCommand kHostCommands[] = {
     {"UNLOADPLUGIN", Unload},     {"OPENFILE", nullptr},
     {"SAVECURRENT", SaveCurrent}, {"SAVEALL", SaveAll},
-    {"CLOSEALL", CloseAll},       {"COMPILEACTIVEFILE", nullptr},
+    {"CLOSEALL", CloseAll},       {"COMPILEACTIVEFILE", CompileActiveFile},
     {"COMPILEPROJECT", nullptr},  {"VOLECOMPILEPROJECT", nullptr},
     {"ISVOLEACTIVE", nullptr},    {"NEWDOCUMENT", New},
-    {"SHOWOPENDIALOG", nullptr},  {"CLOSE", Close},
+    {"SHOWOPENDIALOG", ShowOpenDialog},  {"CLOSE", Close},
     {"SHOWPRINTDIALOG", nullptr}, {"COMMANDPROMPT", nullptr},
     {"EXIT", nullptr},            {"SHOWEDITOROPTIONS", nullptr},
     {"SHOWENVIRONMENTOPTIONS", nullptr}, {"SHOWARRANGETABS", nullptr},

@@ -20,7 +20,7 @@ struct Plugin {
   std::string path;
   FARPROC query = nullptr, run = nullptr, unload = nullptr;
   BSTR texts[6] = {};
-  bool running = false;
+  int running = 0;  // runs under way, one inside another
   bool unloadPending = false;
 } plugin;
 
@@ -134,7 +134,7 @@ bool LoadPlugin(const std::string& path) {
 }
 
 bool PluginLoaded() { return plugin.module != nullptr; }
-bool PluginRunning() { return plugin.running; }
+bool PluginRunning() { return plugin.running > 0; }
 
 bool QueryPlugin() {
   BSTR old[6];
@@ -161,13 +161,13 @@ bool RunPlugin(const RunWindows& w) {
   for (int i = 0; i < 6; ++i) args[i] = reinterpret_cast<std::uint32_t>(&values[i]);
   Log("run hwndMain=" + WindowName(w.main) + " hwndEdit=" + WindowName(w.edit) +
       " hwndMdiClient=" + WindowName(w.mdiClient) + " hwndTabs=" + WindowName(w.tabs));
-  plugin.running = true;
-  RunStarting();
+  if (plugin.running == 0) RunStarting();
+  ++plugin.running;
   CallResult r = CallPlugin("QZP_RUNPLUGIN", plugin.run, args, 6);
-  plugin.running = false;
+  --plugin.running;
   Log("run result " + Dec(r.value));
   bool ok = StackOk("QZP_RUNPLUGIN", r);
-  if (plugin.unloadPending) FinishUnload();
+  if (plugin.unloadPending && plugin.running == 0) FinishUnload();
   return ok;
 }
 

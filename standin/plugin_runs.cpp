@@ -28,7 +28,10 @@ void LogClipboard() {
 void PlanRuns(const Options& options) { runs.options = &options; }
 
 void OnRunPlugin() {
-  if (PluginRunning()) return;
+  if (PluginRunning()) {  // a script asked for it, through the menu: a run inside the run
+    RunPlugin({MainWindow(), ActiveEditor(), MdiClient(), Tabs()});
+    return;
+  }
   const Options& o = *runs.options;
   ++runs.started;
   if (o.memoryReport) LogMemory("before-run " + Dec(runs.started));

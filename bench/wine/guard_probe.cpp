@@ -1,13 +1,17 @@
 // The protections' cost in the DLL's own build, in the stand-in host: a tight Lua loop
-// and a loop of pattern calls, each with the runaway guard and without it, and a send to the host's main window through the
-// seam, which switches the floating-point state, against the bare SendMessageA. Each pair
-// takes turns, the one that goes first changing each repetition.
+// and a loop of pattern calls, each with the runaway guard and without it; a send to the
+// host's main window through the seam, which switches the floating-point state, against the
+// bare SendMessageA; and the same send through the seam while a guard times host calls,
+// against none. Each pair takes turns, the one that goes first changing each repetition.
 #include <cstdio>
+#include <optional>
 
 #include "bench/guarded_loops.h"
 #include "bench/wine/probe.h"
 #include "host/context.h"
+#include "lauxlib.h"
 #include "platform/system.h"
+#include "script/runaway_guard.h"
 
 #include <windows.h>  // after the seam's header, whose names it would rename
 #undef SendMessage
@@ -17,6 +21,7 @@ namespace {
 
 constexpr int kRepetitions = 15;
 constexpr int kSendsPerBatch = 2000;
+
 double LoopMs(const char* chunk, bool guarded) {
   bench::GuardedLoop loop(chunk, guarded);
   long long start = Clock();
@@ -51,12 +56,26 @@ void InTurns(const char* name, const char* with, Measure measure) {
   }
 }
 
+// While a guard lives, the seam's host calls are timed for its stopwatch.
+double WatchedSendsUs(bool watched) {
+  lua_State* L = luaL_newstate();
+  double us;
+  {
+    std::optional<qz::RunawayGuard> guard;
+    if (watched) guard.emplace(L);
+    us = SendsUs(true);
+  }
+  lua_close(L);
+  return us;
+}
+
 }  // namespace
 
 void MeasureProtections() {
   InTurns("guard", "guarded", TightLoopMs);
   InTurns("pattern", "guarded", PatternLoopMs);
   InTurns("switch", "switched", SendsUs);
+  InTurns("watch", "watched", WatchedSendsUs);
 }
 
 }  // namespace probe

@@ -137,6 +137,12 @@ def report_protections(lines):
           "%.3f us; added ns: %s" % (statistics.median(float(s["bare"]) for s in switch),
                                     statistics.median(float(s["switched"]) for s in switch),
                                     spread(added)))
+    watch = [fields(l) for l in lines if l.startswith("watch ")]
+    if watch:
+        added = [(float(w["watched"]) - float(w["bare"])) * 1000 for w in watch]
+        print("The guard's timing of host calls, on the same send: none %.3f us, timed %.3f us; "
+              "added ns: %s" % (statistics.median(float(w["bare"]) for w in watch),
+                                statistics.median(float(w["watched"]) for w in watch), spread(added)))
     return met
 
 

@@ -20,9 +20,9 @@ CASE_TIMEOUT = 40  # seconds for one host run, the host's own watchdog included
 
 
 class Case:
-    def __init__(self, path):
+    def __init__(self, path, name, lines):
         self.path = path
-        self.name = os.path.splitext(os.path.basename(path))[0]
+        self.name = name
         self.title = ""
         self.plugin = "QZLua"
         self.files = []        # (name in the script folder, content)
@@ -48,11 +48,9 @@ class Case:
         self.expect_stderr = []  # texts that a line of the host's standard error contains
         self.exit = {0}
         self.timeout = 15
-        self._parse()
+        self._parse(lines)
 
-    def _parse(self):
-        with open(self.path, encoding="latin-1") as f:
-            lines = f.read().split("\n")
+    def _parse(self, lines):
         i = 0
         while i < len(lines):
             line = lines[i]
@@ -130,6 +128,30 @@ class Case:
             raise ValueError("%s: unknown setting %r" % (self.path, key))
         if not self.script_folder and (self.files or self.examples or self.folders):
             raise ValueError("%s: scripts: none with files, examples or folders" % self.path)
+
+
+def load_cases(path):
+    """The case of a file, or one case for each of its rows: a row (`row NAME:`, its lines
+    indented by 4) stands in the place of the file's `{row}` line, and the case is named
+    FILE-NAME."""
+    name = os.path.splitext(os.path.basename(path))[0]
+    with open(path, encoding="latin-1") as f:
+        lines = f.read().split("\n")
+    shared, rows = [], []
+    for line in lines:
+        m = re.match(r"row (\S+):$", line)
+        if m:
+            rows.append((m.group(1), []))
+        elif rows and (line.startswith("    ") or not line.strip()):
+            rows[-1][1].append(line[4:])
+        else:
+            shared.append(line)
+    if not rows:
+        return [Case(path, name, lines)]
+    if "{row}" not in shared:
+        raise ValueError("%s: rows but no {row} line" % path)
+    at = shared.index("{row}")
+    return [Case(path, name + "-" + row, shared[:at] + own + shared[at + 1:]) for row, own in rows]
 
 
 def expand(text):
@@ -316,8 +338,8 @@ def main():
     p.add_argument("--only", help="run only the cases whose name contains this")
     args = p.parse_args()
     args.work = os.path.abspath(args.work)
-    cases = [Case(os.path.join(args.cases, n)) for n in sorted(os.listdir(args.cases))
-             if n.endswith(".case") and (not args.only or args.only in n)]
+    cases = [c for n in sorted(os.listdir(args.cases)) if n.endswith(".case")
+             for c in load_cases(os.path.join(args.cases, n)) if not args.only or args.only in c.name]
     passed = failed = 0
     if not args.only:
         # Every sample is run end to end by some case.

@@ -339,7 +339,8 @@ int GetMessage(Message* message) {
 bool PeekMessage(Message* message, unsigned first, unsigned last, unsigned remove) {
   std::vector<fake::Host::Input>& queue = host().queue;
   for (auto input = queue.begin(); input != queue.end(); ++input) {
-    if (input->message < first || input->message > last) continue;
+    bool inRange = input->message >= first && input->message <= last;
+    if (!inRange && input->message != fake::kWmQuit) continue;  // as Win32: WM_QUIT whatever the range
     *message = Message{};
     message->message = input->message;
     message->wParam = input->wParam;

@@ -7,6 +7,7 @@
 #include "host/context.h"
 #include "host/edit_range.h"
 #include "host/messages.h"
+#include "platform/host_call.h"
 
 namespace fake {
 namespace {
@@ -234,6 +235,7 @@ namespace sys {
 using fake::host;
 
 LResult SendMessage(Window window, unsigned message, WParam wParam, LParam lParam) {
+  HostCall inHost;
   if (host().onSend) host().onSend(window, message);
   LResult result = host().Send(window, message, wParam, lParam);
   host().calls.push_back(fake::Call{window, message, wParam, lParam, result, false});
@@ -248,6 +250,8 @@ bool PostMessage(Window window, unsigned message, WParam wParam, LParam lParam) 
 
 Window GetDlgItem(Window dialog, int id) { return host().Child(dialog, id); }
 
+bool IsWindow(Window window) { return host().IsWindow(window); }
+
 int TextWidth(Window, const char* text, std::size_t length) {
   int width = 0;
   for (std::size_t i = 0; i < length; ++i) width += fake::CharWidth(text[i]);
@@ -255,6 +259,7 @@ int TextWidth(Window, const char* text, std::size_t length) {
 }
 
 int MessageBox(Window owner, const char* text, const char* caption, unsigned style) {
+  HostCall inHost;
   fake::ShownBox box{owner, text != nullptr, caption != nullptr, text ? text : "",
                      caption ? caption : "", style};
   host().boxes.push_back(box);

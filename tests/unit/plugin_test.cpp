@@ -308,5 +308,30 @@ TEST_F(RunTest, MissingAddressesReadAsZero) {
   EXPECT_EQ(Posts().size(), 2u);
 }
 
+// A script that makes the host run us again, as a host command can: that run returns at
+// once, shows nothing, posts nothing and leaves the outer run its host context and its
+// guard, which still asks about the endless loop that follows.
+TEST_F(RunTest, ARunStartedWhileOneIsUnderWayDoesNothing) {
+  AddScript("A.lua", "QZ_SendMex(3001) while true do QZ_SendMex(3002) end");
+  std::uint32_t other = 0x9999;
+  const std::uint32_t* nested[6] = {&other, &other, &other, &other, &other, &other};
+  int nestedResult = -1;
+  host->onSend = [&](fake::Window, unsigned message) {
+    if (message != 3001) return;
+    nestedResult = RunPlugin(nested);
+  };
+  host->tickStep = 100;
+  host->onMessageBox = [](const fake::ShownBox&) { return sys::kIdYes; };
+  host->PressKey(fake::kVkReturn);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(nestedResult, 0);
+  EXPECT_EQ(host->dialogTemplates.size(), 1u);  // the outer run's chooser only
+  ASSERT_EQ(host->boxes.size(), 1u);
+  EXPECT_EQ(host->boxes[0].text, "The script is still running.\rStop it?");
+  EXPECT_EQ(host->boxes[0].owner, host->main);
+  EXPECT_EQ(hostContext.hwndEdit, 0x2222u);
+  ExpectTwoUnloadRequestsLast();
+}
+
 }  // namespace
 }  // namespace qz

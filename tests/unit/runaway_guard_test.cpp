@@ -7,6 +7,7 @@
 
 #include "host/context.h"
 #include "script/binding.h"
+#include "script/libraries.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
 
@@ -14,7 +15,6 @@ namespace qz {
 namespace {
 
 const char kQuestion[] = "The script is still running.\rStop it?";
-constexpr int kIdNo = 7;
 
 // Stand-ins for what Lua's base library offers, through the same core calls:
 // pcall, xpcall, and a coroutine run to its end or its first error.
@@ -39,12 +39,12 @@ int RunAsCoroutine(lua_State* L) {
   return 1;
 }
 
-// A script under the guard, on a clock that the fake moves on by a second at
+// A script under the guard, on a clock that the fake moves on by a tenth of a second at
 // every reading; the answers to the question come from a list.
 class RunawayGuardTest : public ::testing::Test {
  protected:
   RunawayGuardTest() {
-    host->tickStep = 1000;
+    host->tickStep = 100;
     InstallScriptFunctions(lua);
     RegisterFunction(lua, "protect", Protect);
     RegisterFunction(lua, "protectWithHandler", ProtectWithHandler);
@@ -52,6 +52,7 @@ class RunawayGuardTest : public ::testing::Test {
     host->onMessageBox = [this](const fake::ShownBox& box) {
       if (box.text != kQuestion) return 1;
       askedAt.push_back(host->tickCount);
+      callsAtQuestion = host->calls.size();
       host->tickCount += secondsToAnswer * 1000;
       int answer = answers.empty() ? sys::kIdYes : answers.front();
       if (!answers.empty()) answers.erase(answers.begin());
@@ -67,6 +68,7 @@ class RunawayGuardTest : public ::testing::Test {
   std::vector<int> answers;       // the question's answers, in order; then Yes
   std::uint32_t secondsToAnswer = 0;
   std::vector<std::uint32_t> askedAt;  // the clock at each question
+  std::size_t callsAtQuestion = 0;     // host->calls then
 };
 
 TEST_F(RunawayGuardTest, AsksAfterTenSecondsAndYesStopsTheScript) {
@@ -84,7 +86,7 @@ TEST_F(RunawayGuardTest, AsksAfterTenSecondsAndYesStopsTheScript) {
 }
 
 TEST_F(RunawayGuardTest, NoLetsItRunAndItIsAskedAgainTenSecondsAfterTheAnswer) {
-  answers = {kIdNo, kIdNo};
+  answers = {sys::kIdNo, sys::kIdNo};
   secondsToAnswer = 60;  // the time the question is open does not count
   RunawayGuard guard(lua);
   EXPECT_NE(Run("while true do end"), kRunOk);
@@ -106,6 +108,73 @@ TEST_F(RunawayGuardTest, TimeInTheScriptsBoxesDoesNotCount) {
   EXPECT_EQ(Run("for i = 1, 3000 do end QZ_MsgBox('wait') for i = 1, 3000 do end"), kRunOk);
   EXPECT_FALSE(guard.Stopped());
   EXPECT_EQ(host->boxes.size(), 1u);  // only the script's own
+}
+
+// The 10 seconds are the script's own: a box leaves its time out, whenever it comes, and so
+// does a single host call of more than a second; shorter ones count, and a loop of them is
+// asked about in time.
+TEST_F(RunawayGuardTest, AsksAtTenSecondsOfTheScriptsOwnRunningTime) {
+  struct Row {
+    const char* what;
+    const char* script;
+    std::uint32_t sendMs, boxMs;  // what each QZ_SendMex and each QZ_MsgBox takes
+  };
+  const Row rows[] = {
+      {"boxes between stretches of work", "while true do for i = 1, 20000 do end QZ_MsgBox('wait') end", 0, 60000},
+      {"a host dialog between stretches of work", "while true do for i = 1, 20000 do end QZ_SendMex(2534) end", 5000, 0},
+      // a few instructions for each, so the count hook alone would look only every 100 s
+      {"nothing but short host calls", "while true do QZ_SendMex(2529) end", 500, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::uint32_t start = 0, leftOut = 0;
+    host->onSend = [&](fake::Window, unsigned) {
+      host->tickCount += row.sendMs;
+      if (row.sendMs > kLongHostCallMs) leftOut += row.sendMs;
+    };
+    host->onMessageBox = [&](const fake::ShownBox& box) {
+      if (box.text != kQuestion) {
+        host->tickCount += row.boxMs;
+        leftOut += row.boxMs;
+        return 1;
+      }
+      askedAt.push_back(host->tickCount - start - leftOut);
+      return sys::kIdYes;
+    };
+    askedAt.clear();
+    start = host->tickCount;
+    RunawayGuard guard(lua);
+    EXPECT_NE(Run(row.script), kRunOk);
+    EXPECT_TRUE(guard.Stopped());
+    ASSERT_EQ(askedAt.size(), 1u);
+    EXPECT_GE(askedAt[0], 10000u);
+    EXPECT_LE(askedAt[0], 12000u);
+  }
+}
+
+// After WM_CLOSE from the script the main window is gone: the question has no owner, and a
+// box that cannot be shown (0), or that the host's quitting ends at once (IDOK), stops the
+// script rather than let it spin on unseen.
+TEST_F(RunawayGuardTest, WithTheMainWindowGoneItAsksWithNoOwnerAndAnUnansweredBoxIsYes) {
+  host->RemoveWindow(host->main);
+  for (int unanswered : {0, 1}) {
+    SCOPED_TRACE(unanswered);
+    host->boxes.clear();
+    answers = {unanswered};
+    RunawayGuard guard(lua);
+    EXPECT_NE(Run("while true do end"), kRunOk);
+    EXPECT_TRUE(guard.Stopped());
+    ASSERT_EQ(host->boxes.size(), 1u);
+    EXPECT_EQ(host->boxes[0].owner, 0u);
+  }
+}
+
+// Dropping the typed keys must not take the host's own quit message from its loop.
+TEST_F(RunawayGuardTest, AQuitThatTheHostPostedIsPostedAgain) {
+  host->QueueQuit(3);
+  RunawayGuard guard(lua);
+  Run("while true do end");
+  EXPECT_EQ(host->quitPosts, std::vector<int>{3});
 }
 
 TEST_F(RunawayGuardTest, KeysTypedIntoTheFrozenHostDoNotAnswerTheQuestion) {
@@ -147,6 +216,37 @@ TEST_F(RunawayGuardTest, TheStopCannotBeCaught) {
     EXPECT_TRUE(guard.Stopped());
     EXPECT_EQ(Global("survived"), "nil");
     EXPECT_EQ(host->boxes.size(), 1u);
+  }
+}
+
+// After Yes nothing more reaches the host: not from the coroutine that was stopped, nor
+// from those that resumed it, three levels up, each of which has a count hook of its own
+// and catches what its resume raises.
+TEST_F(RunawayGuardTest, AfterYesNoLevelOfNestedCoroutinesSendsAnything) {
+  OpenScriptLibraries(lua, {"base"});
+  const char* scripts[] = {
+      "local function level(n)"
+      "  if n == 0 then while true do QZ_SendMex(1) end end"
+      "  local inner = coroutine.create(level)"
+      "  while true do pcall(coroutine.resume, inner, n - 1) QZ_SendMex(1) print('on') end "
+      "end "
+      "level(3)",
+      "local function level(n)"
+      "  if n == 0 then while true do QZ_SendMex(1) end end"
+      "  local inner = coroutine.wrap(level)"
+      "  while true do pcall(inner, n - 1) QZ_SendMex(1) print('on') end "
+      "end "
+      "level(3)",
+  };
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    host->calls.clear();
+    host->debugOutput.clear();
+    RunawayGuard guard(lua);
+    EXPECT_NE(Run(script), kRunOk);
+    EXPECT_TRUE(guard.Stopped());
+    EXPECT_EQ(host->calls.size(), callsAtQuestion);
+    EXPECT_TRUE(host->debugOutput.empty());
   }
 }
 

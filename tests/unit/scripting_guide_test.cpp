@@ -64,8 +64,8 @@ TEST(ScriptingGuide, ListsExactlyTheConstantsWithTheirValues) {
 
 TEST(ScriptingGuide, HasASectionForEachScriptFunction) {
   std::vector<std::string> lines = GuideLines();
-  for (const ScriptFunction& f : kScriptFunctions) {
-    std::string heading = std::string("### `") + f.name + "`";
+  for (const luaL_Reg* f = kScriptFunctions; f->name; ++f) {
+    std::string heading = std::string("### `") + f->name + "`";
     EXPECT_NE(std::find(lines.begin(), lines.end(), heading), lines.end()) << heading;
   }
 }
