@@ -1,5 +1,6 @@
-// The script loader against Lua's own luaL_loadfile on the same file, and a run with all
-// four libraries opened against a run with none.
+// The script loader against Lua's own luaL_loadfile on the same file; a run with the
+// libraries for computation opened, and one with package, os and io, against a run with
+// none; and io.write's lines to the debug output against print's.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -46,6 +47,28 @@ void RunAllLibrariesAgainstNone(benchmark::State& state) {
   if (!host->boxes.empty()) state.SkipWithError("a script failed");
 }
 BENCHMARK(RunAllLibrariesAgainstNone)->Name("Run/all_libraries_against_none")->Unit(benchmark::kMicrosecond);
+
+void RunPackageOsIoAgainstNone(benchmark::State& state) {
+  BenchHost host;
+  const std::string three = Folder().Write("three.lua", "#!qzlua package os io\n");
+  const std::string none = Folder().Write("none.lua", "\n");
+  InTurns(state, "package_os_io/none", [&] { qz::ScriptRunner(three); host.Forget(); },
+          [&] { qz::ScriptRunner(none); host.Forget(); });
+  if (!host->boxes.empty()) state.SkipWithError("a script failed");
+}
+BENCHMARK(RunPackageOsIoAgainstNone)->Name("Run/package_os_io_against_none")->Unit(benchmark::kMicrosecond);
+
+// 1,000 lines of two values each, written by io.write (its lines split at the breaks) and by print.
+void IoWriteAgainstPrint(benchmark::State& state) {
+  BenchHost host;
+  const std::string loop = "for i = 1, 1000 do ";
+  const std::string write = Folder().Write("write.lua", "#!qzlua base io\n" + loop + "io.write('line ', i, '\\n') end");
+  const std::string print = Folder().Write("print.lua", "#!qzlua base io\n" + loop + "print('line', i) end");
+  InTurns(state, "io.write/print", [&] { qz::ScriptRunner(write); host.Forget(); },
+          [&] { qz::ScriptRunner(print); host.Forget(); });
+  if (!host->boxes.empty()) state.SkipWithError("a script failed");
+}
+BENCHMARK(IoWriteAgainstPrint)->Name("Run/io_write_against_print_1000_lines")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bench

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "fuzz/lua_budget.h"
 #include "plugin/runner.h"
+#include "script/script_loader.h"
 #include "tests/fake/fake_host.h"
 
 namespace {
@@ -58,9 +60,22 @@ void OpenDocument(fake::Host& host, Setting setting) {
   }
 }
 
+// A script that asks for io may write any file of the machine: the fuzzer leaves it out.
+bool OpensIo(const std::uint8_t* data, std::size_t size) {
+  std::string start(reinterpret_cast<const char*>(data), size);
+  if (start.rfind("\xEF\xBB\xBF", 0) == 0) start.erase(0, 3);
+  std::vector<std::string> words;
+  if (!qz::ReadLibraryLine(start.substr(0, start.find('\n')), &words)) return false;
+  for (const std::string& word : words) {
+    if (word == "io") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (OpensIo(data, size)) return 0;
   {
     std::ofstream file(ScriptPath(), std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

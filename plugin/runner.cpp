@@ -6,10 +6,12 @@
 #include "host/line_blocks.h"
 #include "lauxlib.h"
 #include "platform/system.h"
+#include "plugin/failure_box.h"
 #include "plugin/plugin_info.h"
 #include "script/binding.h"
 #include "script/constants.h"
 #include "script/debug_output.h"
+#include "script/libraries.h"
 #include "script/runaway_guard.h"
 #include "script/script_memory.h"
 #include "script/traceback.h"
@@ -57,8 +59,8 @@ std::string ErrorMessage(lua_State* L) {
   return std::string(text, std::min(length, 2 * kDebugLineLimit));
 }
 
-// Lua names a file in its messages by the end of a long path after "..." (its last 52
-// bytes in run errors, 72 in syntax errors); the debug lines name it whole.
+// Lua names a file in its messages by the end of a path too long for its chunk names
+// after "..."; the debug lines name it whole.
 std::string MessageWithPath(const std::string& message, const std::string& path) {
   if (message.compare(0, 3, "...") == 0) {
     for (std::size_t colon = message.find(':', 4);
@@ -69,7 +71,10 @@ std::string MessageWithPath(const std::string& message, const std::string& path)
         return path + message.substr(colon);
     }
   }
-  if (message.find(path) != std::string::npos) return message;  // "PATH:1: ...", "cannot open PATH"
+  // "PATH:1: ...", "cannot open PATH", or a module's "FOLDER\lib\m.lua:1: ..."
+  std::size_t end = path.find_last_of("\\/");
+  const std::string folder = end == std::string::npos ? path : path.substr(0, end + 1);
+  if (message.find(folder) != std::string::npos) return message;
   return path + ": " + message;
 }
 
@@ -130,9 +135,10 @@ std::string ScriptErrorText(int code, const std::string& path) {
 
 void ReportFailure(int code, const std::string& path, const std::string& message,
                    const std::vector<std::string>& traceback) {
-  WriteDebugLine(MessageWithPath(message, path));
+  const std::string named = MessageWithPath(message, path);  // the box names the script too
+  WriteDebugLine(named);
   for (const std::string& line : traceback) WriteDebugLine(line);
-  std::string text = ScriptErrorText(code, path);
+  std::string text = FailureBoxText(code, path, named);
   sys::MessageBox(hostContext.hwndMain, text.c_str(), kPluginName, sys::kMbOk | sys::kMbIconWarning);
 }
 
@@ -152,6 +158,7 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   ClosedAtEnd closed{L};
   FileRun run{&path, kRunOk, ""};
   int code = RunFileProtected(L, &run);
+  EndScriptLibraries(L);  // the script's last output and open files, before any report
   bool stoppedInRun = guard.Stopped();
   if (stoppedInRun)  // a script the user stopped gets no box, only its line
     WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));

@@ -8,6 +8,9 @@
 #include "script/binding.h"
 #include "script/debug_output.h"
 #include "script/guarded.h"
+#include "script/io_library.h"
+#include "script/os_library.h"
+#include "script/require.h"
 #include "script/runaway_guard.h"
 #include "script/script_loader.h"
 
@@ -165,43 +168,84 @@ int OpenBase(lua_State* L) {
   return 0;
 }
 
-struct Library {
-  const char* name;
-  lua_CFunction open;
-};
-
-const Library kLibraries[] = {
-    {"base", OpenBase},  // coroutine comes with it
-    {"string", luaopen_string},
-    {"table", luaopen_table},
-    {"math", luaopen_math},
-};
-
-const Library* FindLibrary(const std::string& name) {
-  for (const Library& library : kLibraries) {
+const ScriptLibrary* FindLibrary(const std::string& name) {
+  for (const ScriptLibrary& library : kScriptLibraries) {
     if (name == library.name) return &library;
   }
   return nullptr;
 }
 
+bool HasWord(const char* words, const std::string& word) {
+  std::string padded = std::string(" ") + words + " ";
+  return padded.find(" " + word + " ") != std::string::npos;
+}
+
+// The global that Lua's message "attempt to VERB global 'NAME' (a nil value)" names, or "".
+std::string NilGlobal(const std::string& message, const std::string& verb) {
+  const std::string lead = "attempt to " + verb + " global '";
+  std::size_t start = message.find(lead);
+  if (start == std::string::npos) return "";
+  start += lead.size();
+  std::size_t end = message.find("' (a nil value)", start);
+  return end == std::string::npos ? "" : message.substr(start, end - start);
+}
+
 }  // namespace
+
+const ScriptLibrary kScriptLibraries[7] = {
+    {"base", OpenBase,
+     "assert collectgarbage error gcinfo getfenv getmetatable ipairs load loadstring newproxy next "
+     "pairs pcall print rawequal rawget rawset select setfenv setmetatable tonumber tostring type "
+     "unpack xpcall _G _VERSION coroutine"},
+    {"string", luaopen_string, "string"},
+    {"table", luaopen_table, "table"},
+    {"math", luaopen_math, "math"},
+    {"package", OpenPackage, "require package"},
+    {"os", OpenOs, "os"},
+    {"io", OpenIo, "io"},
+};
 
 bool IsScriptLibrary(const std::string& name) { return FindLibrary(name) != nullptr; }
 
 std::string ScriptLibraryNames() {
   std::string names;
-  for (const Library& library : kLibraries) names += (names.empty() ? "" : " ") + std::string(library.name);
+  for (const ScriptLibrary& library : kScriptLibraries)
+    names += (names.empty() ? "" : " ") + std::string(library.name);
   return names;
 }
 
-void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names) {
+void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names,
+                         const std::string& scriptPath) {
   for (const std::string& name : names) {
-    const Library* library = FindLibrary(name);
+    const ScriptLibrary* library = FindLibrary(name);
     if (!library) continue;
     lua_pushcfunction(L, library->open);
     lua_pushstring(L, library->name);
-    lua_call(L, 1, 0);
+    lua_pushstring(L, scriptPath.c_str());
+    lua_call(L, 2, 0);
   }
+}
+
+void EndScriptLibraries(lua_State* L) { EndIo(L); }
+
+std::string LibraryHint(const std::string& message) {
+  struct Kind {
+    const char* verb;
+    const char* lead;
+    const char* tail;
+  };
+  static const Kind kKinds[] = {
+      {"index", "This library opens with the first line `#!qzlua ", "`."},
+      {"call", "This function opens with `#!qzlua ", "`."},
+  };
+  for (const Kind& kind : kKinds) {
+    std::string global = NilGlobal(message, kind.verb);
+    if (global.empty()) continue;
+    for (const ScriptLibrary& library : kScriptLibraries) {
+      if (HasWord(library.globals, global)) return kind.lead + std::string(library.name) + kind.tail;
+    }
+  }
+  return "";
 }
 
 }  // namespace qz

@@ -1,6 +1,8 @@
-// Lua's own libraries that a script may ask for on its first line: base (with
-// coroutine), string, table and math. Computation only: nothing here reaches
-// files, processes or the host another way.
+// The words of a script's first line `#!qzlua WORD...`, one row each: Lua's own
+// libraries for computation (base with coroutine, string, table, math), and three
+// that reach beyond the script on its own say-so, each cut to what a script in a
+// host's process may have: package (require of the script folder's lib\ only), os
+// (time and date only) and io (files; no other programs).
 #pragma once
 
 #include <string>
@@ -10,11 +12,29 @@
 
 namespace qz {
 
-bool IsScriptLibrary(const std::string& name);
-std::string ScriptLibraryNames();  // "base string table math"
+struct ScriptLibrary {
+  const char* name;
+  lua_CFunction open;   // called with the word and the script's path
+  const char* globals;  // the globals it makes, blank-separated
+};
+extern const ScriptLibrary kScriptLibraries[7];
 
-// Opens each named library; every name must be one. Raises a Lua error when
-// memory runs out, so it runs inside a protected call.
-void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names);
+bool IsScriptLibrary(const std::string& name);
+std::string ScriptLibraryNames();  // "base string table math package os io"
+
+// Opens each named library for the script at that path (package's lib\ is beside it);
+// every name must be one. Raises a Lua error when memory runs out, so it runs inside a
+// protected call.
+void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names,
+                         const std::string& scriptPath = std::string());
+
+// What the libraries leave when a run ends: io's unfinished last line is written and
+// the files a script left open are closed. Raises nothing and calls no Lua code, so it
+// runs also after the user stopped the script.
+void EndScriptLibraries(lua_State* L);
+
+// The line that tells which word opens the nil global that a message of Lua's is
+// about ("attempt to index global 'string' (a nil value)"); "" for any other message.
+std::string LibraryHint(const std::string& message);
 
 }  // namespace qz

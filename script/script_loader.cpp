@@ -79,8 +79,14 @@ int FileError(lua_State* L, const char* what, const std::string& path, const cha
   return LUA_ERRFILE;
 }
 
+struct LibraryOpening {
+  const std::vector<std::string>* names;
+  const std::string* scriptPath;
+};
+
 int OpenLibraries(lua_State* L) {
-  OpenScriptLibraries(L, *static_cast<const std::vector<std::string>*>(lua_touserdata(L, 1)));
+  auto* opening = static_cast<const LibraryOpening*>(lua_touserdata(L, 1));
+  OpenScriptLibraries(L, *opening->names, *opening->scriptPath);
   return 0;
 }
 
@@ -106,7 +112,7 @@ bool ReadLibraryLine(const std::string& line, std::vector<std::string>* names) {
   return true;
 }
 
-int LoadScript(lua_State* L, const std::string& path) {
+int LoadScript(lua_State* L, const std::string& path, LibraryLine line) {
   ScriptFile script;
   script.file = sys::OpenFileToRead(path.c_str());
   if (script.file == sys::kInvalidFile) return FileError(L, "open", path);
@@ -118,7 +124,8 @@ int LoadScript(lua_State* L, const std::string& path) {
   std::string lineBreak;
   std::vector<std::string> libraries;
   if (chunkStart == "#") {
-    ReadLibraryLine("#" + script.RestOfLine(), &libraries);
+    std::string first = "#" + script.RestOfLine();
+    if (line == LibraryLine::kOpens) ReadLibraryLine(first, &libraries);
     lineBreak = "\n";  // the skipped line still counts
     chunkStart = script.Take();
   }
@@ -134,7 +141,8 @@ int LoadScript(lua_State* L, const std::string& path) {
     lua_pushfstring(L, "%s: %s", path.c_str(), kPrecompiledRefused);
     return LUA_ERRSYNTAX;
   }
-  if (int status = lua_cpcall(L, OpenLibraries, &libraries)) return status;
+  LibraryOpening opening{&libraries, &path};
+  if (int status = lua_cpcall(L, OpenLibraries, &opening)) return status;
 
   script.ahead = lineBreak + chunkStart;
   lua_pushfstring(L, "@%s", path.c_str());

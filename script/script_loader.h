@@ -13,10 +13,13 @@
 
 namespace qz {
 
+// Whether a `#!qzlua` line opens what it names: a script's does, a module's is a comment.
+enum class LibraryLine { kOpens, kIgnored };
+
 // Gives Lua's status (0, LUA_ERRFILE, LUA_ERRSYNTAX, LUA_ERRMEM) with the chunk,
 // or its message, on the stack, as luaL_loadfile does. An unknown library name
 // and a precompiled chunk are syntax errors.
-int LoadScript(lua_State* L, const std::string& path);
+int LoadScript(lua_State* L, const std::string& path, LibraryLine line = LibraryLine::kOpens);
 
 // The names on a `#!qzlua` line, in order ("#!qzlua base string" gives base
 // and string); false for a line that is not one.

@@ -35,9 +35,10 @@ def prepare(build, demo):
     for name in sorted(os.listdir(os.path.join(root, "examples"))):
         if name.endswith(".lua"):
             shutil.copy(os.path.join(root, "examples", name), scripts)
+    shutil.copytree(os.path.join(root, "examples", "lib"), os.path.join(scripts, "lib"))
     with open(os.path.join(demo, "docs", "sample.cpp"), "w") as f:
         f.write(SAMPLE)
-    return sorted(os.listdir(scripts))
+    return sorted(n for n in os.listdir(scripts) if os.path.isfile(os.path.join(scripts, n)))
 
 
 def host(session, demo, args):

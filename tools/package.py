@@ -51,9 +51,8 @@ def manifest_entries(inputs, path, how, origin):
     origin = os.path.join(inputs["source"], origin.replace("{lua}", inputs["lua"]))
     if not path.endswith("/*"):
         return [Entry(path, how, origin)]
-    files = sorted(glob.glob(origin), key=lambda n: os.path.basename(n).encode())
-    if not all(os.path.isfile(name) for name in files):
-        raise ValueError("%s holds a folder" % origin)
+    files = sorted((name for name in glob.glob(origin) if os.path.isfile(name)),
+                   key=lambda n: os.path.basename(n).encode())  # sub-folders have lines of their own
     return [Entry(path[:-1] + os.path.basename(name), how, name) for name in files]
 
 

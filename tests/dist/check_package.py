@@ -183,7 +183,9 @@ def run_sample(unpacked, work):
     """The zip's standin/ as it unpacks (its DLL and scripts are the zip's, as the table
     showed) runs SAMPLE, chosen in the chooser by its place in the list."""
     folder = os.path.join(unpacked, "standin")
-    scripts = sorted(os.listdir(os.path.join(folder, "plugins", "QZLuaScripts")), key=str.encode)
+    script_folder = os.path.join(folder, "plugins", "QZLuaScripts")
+    scripts = sorted((n for n in os.listdir(script_folder) if os.path.isfile(os.path.join(script_folder, n))),
+                     key=str.encode)  # the chooser lists no folders
     if SAMPLE not in scripts:
         return "the zip's stand-in host has no %s" % SAMPLE
     with open(os.path.join(folder, "sample.txt"), "w") as f:

@@ -189,6 +189,7 @@ def prepare(case, folder, args):
         source = os.path.join(args.examples, name)
         if not os.path.isfile(source):
             raise ValueError("%s: example: no file %s" % (case.path, source))
+        os.makedirs(os.path.dirname(os.path.join(folder, SCRIPT_FOLDER, name)), exist_ok=True)
         shutil.copy(source, os.path.join(folder, SCRIPT_FOLDER, name))
     for name in case.folders:
         os.makedirs(os.path.join(folder, SCRIPT_FOLDER, name), exist_ok=True)
@@ -344,7 +345,9 @@ def main():
     if not args.only:
         # Every sample is run end to end by some case.
         named = {name for case in cases for name in case.examples}
-        for name in sorted(set(n for n in os.listdir(args.examples) if n.endswith(".lua")) - named):
+        samples = {os.path.relpath(os.path.join(top, n), args.examples).replace(os.sep, "/")
+                   for top, _, names in os.walk(args.examples) for n in names if n.endswith(".lua")}
+        for name in sorted(samples - named):
             failed += 1
             print("FAIL %-28s no case names it with example:" % name, flush=True)
     os.makedirs(args.work, exist_ok=True)

@@ -44,7 +44,7 @@ TEST(DebugOutput, EveryLineOfAFailedRunIsCut) {
     test::ScratchFolder folder;
     ScriptRunner(folder.Write("long.lua", script));
     ASSERT_EQ(host->boxes.size(), 1u);
-    EXPECT_EQ(host->boxes[0].text, "Lua runtime error!");
+    EXPECT_EQ(host->boxes[0].text.substr(0, 20), "Lua runtime error!\n\n");  // then the message, cut
     const std::string cutEnd = std::string(kCutMark) + "\n";
     int cut = 0;
     for (const std::string& line : host->debugOutput) {

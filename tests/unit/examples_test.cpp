@@ -2,6 +2,7 @@
 // document of the fake host; the document and the clipboard are checked afterwards.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -40,10 +41,24 @@ const ExampleCase kCases[] = {
      "int a;\r\n\r\n  keep\r\n", nullptr, nullptr},
     {"sort_lines.lua", "pear\r\nApple\r\n\r\napple\r\n", 0, 0, 0, 0, nullptr,
      "\r\nApple\r\napple\r\npear\r\n", nullptr, nullptr},
+    {"squeeze_blanks.lua", "a\r\n \t x   y\tz  \r\nb", 1, 0, 1, 0, nullptr, "a\r\nx y z\r\nb", nullptr, nullptr},
+    {"title_case_line.lua", "the QZ host's lines\r\nkeep", 0, 3, 0, 3, nullptr, "The Qz Host's Lines\r\nkeep",
+     nullptr, nullptr},
+    {"insert_date.lua", "Due: .", 0, 5, 0, 5, nullptr, "Due: {today}.", nullptr, nullptr},
     {"number_lines.lua", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj", 0, 0, 0, 0, nullptr,
      " 1: a\r\n 2: b\r\n 3: c\r\n 4: d\r\n 5: e\r\n 6: f\r\n 7: g\r\n 8: h\r\n 9: i\r\n10: j",
      nullptr, nullptr},
 };
+
+// "{today}" stands for the date as 2024-05-31.
+std::string WithToday(std::string text) {
+  std::size_t at = text.find("{today}");
+  if (at == std::string::npos) return text;
+  char today[16];
+  std::time_t now = std::time(nullptr);
+  std::strftime(today, sizeof today, "%Y-%m-%d", std::localtime(&now));
+  return text.replace(at, 7, today);
+}
 
 TEST(Examples, EachScriptDoesItsJob) {
   for (const ExampleCase& c : kCases) {
@@ -56,7 +71,7 @@ TEST(Examples, EachScriptDoesItsJob) {
 
     ScriptRunner(kExamples + c.file);
 
-    EXPECT_EQ(editor.Text(), c.textAfter);
+    EXPECT_EQ(editor.Text(), WithToday(c.textAfter));
     EXPECT_EQ(host->ClipboardHasText(), c.clipboardAfter != nullptr);
     if (c.clipboardAfter) {
       EXPECT_EQ(host->ClipboardText(), c.clipboardAfter);

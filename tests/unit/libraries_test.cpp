@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ using test::LuaState;
 std::string RunWith(const std::vector<std::string>& libraries, const std::string& chunk) {
   LuaState L;
   lua_CFunction open = [](lua_State* L) {
-    OpenScriptLibraries(L, *static_cast<std::vector<std::string>*>(lua_touserdata(L, 1)));
+    OpenScriptLibraries(L, *static_cast<std::vector<std::string>*>(lua_touserdata(L, 1)), "script.lua");
     return 0;
   };
   if (lua_cpcall(L, open, const_cast<std::vector<std::string>*>(&libraries))) return "open failed";
@@ -66,12 +68,60 @@ TEST(ScriptLibraries, EachNameOpensItsLibraryAndNoOther) {
   }
 }
 
-TEST(ScriptLibraries, KnowsExactlyTheFourNames) {
-  for (const char* name : {"base", "string", "table", "math"}) EXPECT_TRUE(IsScriptLibrary(name)) << name;
-  for (const char* name : {"io", "os", "package", "debug", "coroutine", "Base", "", "base "}) {
+TEST(ScriptLibraries, KnowsExactlyItsWords) {
+  EXPECT_EQ(ScriptLibraryNames(), "base string table math package os io");
+  for (const ScriptLibrary& library : kScriptLibraries) EXPECT_TRUE(IsScriptLibrary(library.name));
+  for (const char* name : {"debug", "coroutine", "Base", "", "base ", "lib"}) {
     EXPECT_FALSE(IsScriptLibrary(name)) << name;
   }
-  EXPECT_EQ(ScriptLibraryNames(), "base string table math");
+}
+
+// The hints name a word by the globals of its row, so the rows must say what each opens.
+TEST(ScriptLibraries, EachWordMakesExactlyTheGlobalsOfItsRow) {
+  for (const ScriptLibrary& library : kScriptLibraries) {
+    SCOPED_TRACE(library.name);
+    LuaState L;
+    std::vector<std::string> names{library.name};
+    lua_CFunction open = [](lua_State* L) {
+      OpenScriptLibraries(L, *static_cast<std::vector<std::string>*>(lua_touserdata(L, 1)), "s.lua");
+      return 0;
+    };
+    ASSERT_EQ(lua_cpcall(L, open, &names), 0);
+    std::vector<std::string> made, listed;
+    for (lua_pushnil(L); lua_next(L, LUA_GLOBALSINDEX); lua_pop(L, 1)) made.push_back(lua_tostring(L, -2));
+    std::istringstream words(library.globals);
+    for (std::string word; words >> word;) listed.push_back(word);
+    std::sort(made.begin(), made.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(made, listed);
+  }
+}
+
+TEST(LibraryHint, NamesTheWordThatOpensTheNilGlobal) {
+  const std::string library = "This library opens with the first line `#!qzlua ";
+  const std::string function = "This function opens with `#!qzlua ";
+  struct {
+    const char* message;
+    std::string hint;
+  } cases[] = {
+      {"C:\\s\\a.lua:3: attempt to index global 'string' (a nil value)", library + "string`."},
+      {"a.lua:1: attempt to index global 'coroutine' (a nil value)", library + "base`."},
+      {"a.lua:1: attempt to index global 'io' (a nil value)", library + "io`."},
+      {"a.lua:1: attempt to call global 'print' (a nil value)", function + "base`."},
+      {"a.lua:1: attempt to call global 'setmetatable' (a nil value)", function + "base`."},
+      {"a.lua:1: attempt to call global 'require' (a nil value)", function + "package`."},
+      {"a.lua:1: attempt to index global 'upper' (a nil value)", ""},
+      {"a.lua:1: attempt to call global 'upper' (a nil value)", ""},
+      {"a.lua:1: attempt to call field 'exit' (a nil value)", ""},
+      {"a.lua:1: attempt to index global 'string' (a number value)", ""},
+      {"a.lua:1: attempt to index local 'string' (a nil value)", ""},
+      {"attempt to index global 'string'", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(LibraryHint(c.message), c.hint);
+  }
 }
 
 TEST(ScriptLibraries, PrintWritesOneDebugLineAfterTostring) {

@@ -20,6 +20,7 @@ namespace qz {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::StartsWith;
 
 // --- the script folder ---------------------------------------------------
 
@@ -255,7 +256,7 @@ TEST_F(RunTest, AFailedScriptShowsItsBoxBeforeTheUnloadRequests) {
     host->PressKey(fake::kVkReturn);
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(host->boxes.size(), 1u);
-    EXPECT_EQ(host->boxes[0].text, c.text);
+    EXPECT_THAT(host->boxes[0].text, StartsWith(c.text + "\n\n"));  // then Lua's message
     EXPECT_EQ(host->boxes[0].owner, host->main);
     EXPECT_EQ(postsAtBox, 0u) << "posted before the box was dismissed";
     ExpectTwoUnloadRequestsLast();

@@ -58,9 +58,11 @@ TEST_F(ScriptRunnerTest, AFailedRunShowsItsWarning) {
     const char* source;
     const char* text;
   } cases[] = {
-      {"syntax.lua", "x = = 1", "Lua syntax error!"},
-      {"runtime.lua", "error('stop')", "Lua runtime error!"},
-      {"nolibrary.lua", "print('hello')", "Lua runtime error!"},
+      {"syntax.lua", "x = = 1", "Lua syntax error!\n\nsyntax.lua:1: unexpected symbol near '='"},
+      {"runtime.lua", "#!qzlua base\nerror('stop')", "Lua runtime error!\n\nruntime.lua:2: stop"},
+      {"nolibrary.lua", "print('hello')",
+       "Lua runtime error!\n\nnolibrary.lua:1: attempt to call global 'print' (a nil value)\n"
+       "This function opens with `#!qzlua base`."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,7 +81,8 @@ TEST_F(ScriptRunnerTest, AMissingFileNamesItsPath) {
   std::string path = folder_.PathOf("gone.lua");
   ScriptRunner(path);
   ASSERT_EQ(host->boxes.size(), 1u);
-  EXPECT_EQ(host->boxes[0].text, "Unable to execute script:\r" + path + "!");
+  EXPECT_EQ(host->boxes[0].text,
+            "Unable to execute script:\r" + path + "!\n\ncannot open gone.lua");
 }
 
 // A handler that fails as soon as it runs.
@@ -125,7 +128,7 @@ TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
       {"gone.lua", nullptr, GatherTraceback, "Unable to execute script:\r{path}!",
        {"cannot open {path}"}},
       {"library.lua", "#!qzlua base strings\n", GatherTraceback, "Lua syntax error!",
-       {"{path}:1: unknown library 'strings' on the #!qzlua line (known: base string table math)"}},
+       {"{path}:1: unknown library 'strings' on the #!qzlua line (known: base string table math package os io)"}},
       {"library_error.lua",
        "#!qzlua base\nlocal function check(ok)\n  assert(ok, 'not ok')\nend\ncheck(false)\n",
        GatherTraceback, "Lua runtime error!",
@@ -145,7 +148,8 @@ TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
       expected.push_back("QZLua: " + WithPath(line, path) + "\n");
     EXPECT_EQ(host->debugOutput, expected);
     ASSERT_EQ(host->boxes.size(), 1u);
-    EXPECT_EQ(host->boxes[0].text, WithPath(c.box, path));
+    const std::string& text = host->boxes[0].text;
+    EXPECT_EQ(text.substr(0, text.find("\n\n")), WithPath(c.box, path));
   }
 }
 

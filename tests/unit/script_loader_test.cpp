@@ -136,12 +136,12 @@ TEST_F(ScriptLoaderTest, AnUnknownNameIsASyntaxErrorThatNamesIt) {
   struct {
     const char* source;
     const char* word;
-  } cases[] = {{"#!qzlua io\nx = 1", "io"}, {"#!qzlua string os\r\nx = 1", "os"}, {"#!qzlua String\n", "String"}};
+  } cases[] = {{"#!qzlua lib\nx = 1", "lib"}, {"#!qzlua string debug\r\nx = 1", "debug"}, {"#!qzlua String\n", "String"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     EXPECT_EQ(Run(c.source), kSyntaxError);
     EXPECT_EQ(message_, path_ + ":1: unknown library '" + c.word +
-                            "' on the #!qzlua line (known: base string table math)");
+                            "' on the #!qzlua line (known: base string table math package os io)");
     lua_getglobal(*lua_, "string");
     EXPECT_TRUE(lua_isnil(*lua_, -1)) << "a library opened before the refusal";
   }
@@ -183,12 +183,12 @@ TEST_F(ScriptLoaderTest, APrecompiledChunkIsRefusedWhereverItStarts) {
 }
 
 TEST_F(ScriptLoaderTest, RefusalsShowTheSyntaxErrorBox) {
-  for (const std::string& bytes : {std::string("#!qzlua io\nx = 1"), PrecompiledChunk(), kBom + PrecompiledChunk()}) {
+  for (const std::string& bytes : {std::string("#!qzlua debug\nx = 1"), PrecompiledChunk(), kBom + PrecompiledChunk()}) {
     SCOPED_TRACE(bytes);
     host->boxes.clear();
     ScriptRunner(Script(bytes));
     ASSERT_EQ(host->boxes.size(), 1u);
-    EXPECT_EQ(host->boxes[0].text, "Lua syntax error!");
+    EXPECT_THAT(host->boxes[0].text, StartsWith("Lua syntax error!\n\n"));
   }
 }
 
@@ -235,7 +235,7 @@ TEST_F(ScriptLoaderTest, ADeviceIsRefusedBeforeAnythingIsRead) {
   host->boxes.clear();
   ScriptRunner(fifo);
   ASSERT_EQ(host->boxes.size(), 1u);
-  EXPECT_EQ(host->boxes[0].text, "Unable to execute script:\r" + fifo + "!");
+  EXPECT_EQ(host->boxes[0].text, "Unable to execute script:\r" + fifo + "!\n\ncannot open com1.lua: not a file on disk");
 }
 
 // The file is read as bytes: a Ctrl-Z ends nothing, and CR LF counts one line, as Lua reads it.

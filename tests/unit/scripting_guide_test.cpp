@@ -164,7 +164,7 @@ TEST(ScriptingGuide, TheFailingScriptWritesTheDebugLinesShown) {
   }
   EXPECT_EQ(written, shown);
   ASSERT_EQ(host->boxes.size(), 1u);
-  EXPECT_EQ(host->boxes[0].text, "Lua runtime error!");
+  EXPECT_EQ(host->boxes[0].text, "Lua runtime error!\n\nshout.lua:3: attempt to call global 'upper' (a nil value)");
 }
 
 }  // namespace
