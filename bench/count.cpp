@@ -1,4 +1,4 @@
-// The per-call loops and a run's fixed cost for callgrind: each side is counted on its
+// The per-call loops, a loop of pattern calls and a run's fixed cost for callgrind: each side is counted on its
 // own between two client requests and dumped under its name; bench/count.py runs this
 // under valgrind and prints the instructions per call. Without valgrind it only runs,
 // after checking that the three sides of each call make the same system calls.
@@ -11,6 +11,7 @@
 
 #include "bench/bench_host.h"
 #include "bench/fixed_cost.h"
+#include "bench/guarded_loops.h"
 #include "bench/per_call.h"
 #include "lauxlib.h"
 #include "plugin/runner.h"
@@ -96,6 +97,13 @@ int CountAll(const std::string& emptyScript) {
     }
   }
   if (!CountSelections(host)) return std::fprintf(stderr, "qz.selection: the Lua loop failed\n"), 1;
+  for (bool guarded : {false, true}) {
+    GuardedLoop loop(kPatternLoop, guarded);
+    bool ok = true;
+    Count(std::string("pattern|") + (guarded ? "guarded" : "bare") + "|" + std::to_string(kPatternLoopTurns),
+          [&] { ok = loop.Run() && ok; });
+    if (!ok) return std::fprintf(stderr, "the pattern loop failed\n"), 1;
+  }
   FloorRun floor;
   Count("run|floor|" + std::to_string(kRuns), [&] {
     for (int i = 0; i < kRuns; ++i) floor.Run(emptyScript);

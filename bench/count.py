@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""make bench-count: the per-call loops and a run's fixed cost under callgrind.
+"""make bench-count: the per-call loops, pattern calls and a run's fixed cost under callgrind.
 
 Runs qzlua_count under valgrind with collection off, except between the program's own
 client requests around each side, and prints the instructions per call of the C++ loop,
@@ -62,7 +62,7 @@ def main():
     print("Instructions per call (callgrind)")
     print("  %-16s %9s %9s %9s %10s %10s %8s" % ("", "C++ loop", "minimal", "plug-in",
                                                 "min-C++", "plug-min", "plug/min"))
-    functions = sorted({w for w, _ in per if w not in ("run", "qz")})
+    functions = sorted({w for w, _ in per if w not in ("run", "pattern", "qz")})
     for f in functions:
         cpp, minimal, plugin = (per.get((f, s), 0) for s in ("C++ loop", "minimal binding", "plug-in"))
         print("  %-16s %9.0f %9.0f %9.0f %10.0f %10.0f %8.3f" % (
@@ -73,6 +73,10 @@ def main():
         print("\nqz.selection against QZ_GetCursorPos, the same GETSEL, instructions per call")
         print("  qz.selection %.0f, QZ_GetCursorPos %.0f: %+.0f, qz / QZ_ %.3f" % (
             selection, cursor, selection - cursor, selection / cursor))
+    bare, guarded = per.get(("pattern", "bare"), 0), per.get(("pattern", "guarded"), 0)
+    if bare:
+        print("\nA turn of three ordinary pattern calls (match, gsub, plain find), instructions")
+        print("  bare %.0f, guarded %.0f: guarded / bare %.4f" % (bare, guarded, guarded / bare))
     floor, plugin = per.get(("run", "floor"), 0), per.get(("run", "plug-in"), 0)
     if floor:
         print("\nA run's fixed cost, instructions per run")

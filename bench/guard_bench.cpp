@@ -1,54 +1,37 @@
 // What the protections cost, each pair timed in turns:
 //   - a tight Lua loop (10 million additions, no host call) with the runaway
 //     guard's count hook and without it;
+//   - a loop of ordinary pattern calls, whose matcher calls the same hook every
+//     20,000 of its steps, with the guard and without it;
 //   - the floating-point switch that the DLL makes around each call into the
 //     host, against the same call without it. The fake's seam does not switch, so
 //     the switch is timed here on its own, around a fake SendMessage, for a host
 //     that keeps the default state and for one that unmasks exceptions.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
+#include "bench/guarded_loops.h"
 #include "bench/in_turns.h"
 #include "host/context.h"
-#include "lauxlib.h"
 #include "platform/float_state.h"
 #include "platform/system.h"
-#include "script/runaway_guard.h"
 #include "tests/fake/fake_host.h"
 
 namespace bench {
 namespace {
 
-const char kTightLoop[] = "local x = 0 for i = 1, 10000000 do x = x + i end";
-
-// The loop, loaded once into a state of its own, with the guard or without.
-class TightLoop {
- public:
-  explicit TightLoop(bool guarded) : L(luaL_newstate()) {
-    if (guarded) guard_ = std::make_unique<qz::RunawayGuard>(L);
-    luaL_loadbuffer(L, kTightLoop, sizeof kTightLoop - 1, "loop");
-  }
-  ~TightLoop() {
-    guard_.reset();
-    lua_close(L);
-  }
-  void Run() {
-    lua_pushvalue(L, 1);
-    lua_pcall(L, 0, 0, 0);
-  }
-
- private:
-  lua_State* const L;
-  std::unique_ptr<qz::RunawayGuard> guard_;
-};
-
 void Guard_TightLoop(benchmark::State& state) {
   fake::HostGuard host;  // the guard's clock stands still: it never asks
-  TightLoop bare(false), guarded(true);
+  GuardedLoop bare(kTightLoop, false), guarded(kTightLoop, true);
   InTurns(state, "guarded/bare", [&] { guarded.Run(); }, [&] { bare.Run(); });
 }
 BENCHMARK(Guard_TightLoop)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void Guard_PatternCalls(benchmark::State& state) {
+  fake::HostGuard host;
+  GuardedLoop bare(kPatternLoop, false), guarded(kPatternLoop, true);
+  InTurns(state, "guarded/bare", [&] { guarded.Run(); }, [&] { bare.Run(); });
+}
+BENCHMARK(Guard_PatternCalls)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 constexpr int kCallsPerBatch = 1000;
 

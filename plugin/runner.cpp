@@ -106,10 +106,13 @@ int RunFileProtected(lua_State* L, FileRun* run) {
 // script left to read a line, the line blocks' address space goes back too.
 struct ClosedAtEnd {
   lua_State* L;
-  ~ClosedAtEnd() {
+  void Close() {
+    if (!L) return;
     lua_close(L);
+    L = nullptr;
     ReleaseLineBlocks();
   }
+  ~ClosedAtEnd() { Close(); }
 };
 
 std::string StoppedLine(const std::string& path, int line) {
@@ -156,10 +159,13 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   FileRun run{&path, kRunOk, ""};
   int code = RunFileProtected(L, &run);
   EndScriptLibraries(L);  // the script's last output and open files, before any report
-  if (guard.Stopped())  // a script the user stopped gets no box, only its line
+  bool stoppedInRun = guard.Stopped();
+  if (stoppedInRun)  // a script the user stopped gets no box, only its line
     WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
   else if (code != kRunOk)
     ReportFailure(code, path, run.message, traceback);  // only a run error has a stack
+  closed.Close();  // runs the finalizers that are left, which the user may stop too
+  if (!stoppedInRun && guard.Stopped()) WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
 }
 
 }  // namespace qz

@@ -37,11 +37,16 @@ bool UserSaysStop() {
   return answer != sys::kIdNo;
 }
 
-// The line that was running, when it belongs to a file's chunk. Asks Lua for no memory.
+// The line that was running, when it belongs to a file's chunk: the caller's, when the
+// hook came from a library call such as the pattern matcher. Asks Lua for no memory.
 int FileLineRunning(lua_State* L) {
   lua_Debug running;
-  if (!lua_getstack(L, 0, &running) || !lua_getinfo(L, "Sl", &running)) return 0;
-  return running.source[0] == '@' && running.currentline > 0 ? running.currentline : 0;
+  for (int level = 0; lua_getstack(L, level, &running); ++level) {
+    if (!lua_getinfo(L, "Sl", &running)) return 0;
+    if (running.what[0] == 'C') continue;
+    return running.source[0] == '@' && running.currentline > 0 ? running.currentline : 0;
+  }
+  return 0;
 }
 
 }  // namespace

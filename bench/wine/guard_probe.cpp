@@ -1,11 +1,12 @@
 // The protections' cost in the DLL's own build, in the stand-in host: a tight Lua loop
-// with the runaway guard and without it; a send to the host's main window through the
-// seam, which switches the floating-point state, against the bare SendMessageA; and the
-// same send through the seam while a guard times host calls, against none. Each pair
-// takes turns, the one that goes first changing each repetition.
+// and a loop of pattern calls, each with the runaway guard and without it; a send to the
+// host's main window through the seam, which switches the floating-point state, against the
+// bare SendMessageA; and the same send through the seam while a guard times host calls,
+// against none. Each pair takes turns, the one that goes first changing each repetition.
 #include <cstdio>
 #include <optional>
 
+#include "bench/guarded_loops.h"
 #include "bench/wine/probe.h"
 #include "host/context.h"
 #include "lauxlib.h"
@@ -20,22 +21,16 @@ namespace {
 
 constexpr int kRepetitions = 15;
 constexpr int kSendsPerBatch = 2000;
-const char kTightLoop[] = "local x = 0 for i = 1, 10000000 do x = x + i end";
 
-double TightLoopMs(bool guarded) {
-  lua_State* L = luaL_newstate();
-  luaL_loadbuffer(L, kTightLoop, sizeof kTightLoop - 1, "loop");
-  double ms;
-  {
-    std::optional<qz::RunawayGuard> guard;
-    if (guarded) guard.emplace(L);
-    long long start = Clock();
-    lua_pcall(L, 0, 0, 0);
-    ms = Microseconds(start, Clock()) / 1000;
-  }
-  lua_close(L);
-  return ms;
+double LoopMs(const char* chunk, bool guarded) {
+  bench::GuardedLoop loop(chunk, guarded);
+  long long start = Clock();
+  loop.Run();
+  return Microseconds(start, Clock()) / 1000;
 }
+
+double TightLoopMs(bool guarded) { return LoopMs(bench::kTightLoop, guarded); }
+double PatternLoopMs(bool guarded) { return LoopMs(bench::kPatternLoop, guarded); }
 
 double SendsUs(bool throughTheSeam) {
   HWND main = reinterpret_cast<HWND>(qz::hostContext.hwndMain);
@@ -78,6 +73,7 @@ double WatchedSendsUs(bool watched) {
 
 void MeasureProtections() {
   InTurns("guard", "guarded", TightLoopMs);
+  InTurns("pattern", "guarded", PatternLoopMs);
   InTurns("switch", "switched", SendsUs);
   InTurns("watch", "watched", WatchedSendsUs);
 }

@@ -5,10 +5,10 @@ Two host processes, each loading the probe in place of QZLua.dll:
   1. calls: the five script functions three ways (C++ loop, minimal binding, the plug-in's
      function) in one process, in rotating order over many batches; min, median and max of
      each ratio over the repetitions; then the run's set-up step by step (state, constant
-     tables, functions, file, first call); then the runaway guard on a tight loop and the
-     floating-point switch around a send, each against the same without it; and a
-     10,000-line trim one QZ_SetEditLine per line against qz.text and one qz.replace, and
-     qz.selection against QZ_GetCursorPos;
+     tables, functions, file, first call); then the runaway guard on a tight loop and on a loop
+     of pattern calls, and the floating-point switch around a send, each against the same
+     without it; and a 10,000-line trim one QZ_SetEditLine per line against qz.text and one
+     qz.replace, and qz.selection against QZ_GetCursorPos;
   2. latency: runs that take turns between the plug-in's run, a control dialog closed the
      same way and the plug-in's chooser alone; the host times Enter to the first call
      reaching it every time.
@@ -119,16 +119,21 @@ def report_calls(lines):
 
 def report_protections(lines):
     guard = [fields(l) for l in lines if l.startswith("guard ")]
+    pattern = [fields(l) for l in lines if l.startswith("pattern ")]
     switch = [fields(l) for l in lines if l.startswith("switch ")]
-    if not guard or not switch:
+    if not guard or not pattern or not switch:
         print("The protections: no figures")
         return False
-    ratios = [float(g["guarded"]) / float(g["bare"]) for g in guard]
-    met = statistics.median(ratios) <= 1.03
-    print("The runaway guard, 10 million additions in a Lua loop (%d repetitions in turns): bare %.1f ms, "
-          "guarded %.1f ms" % (len(guard), statistics.median(float(g["bare"]) for g in guard),
-                               statistics.median(float(g["guarded"]) for g in guard)))
-    print("  guarded / bare: %s  (target <= 1.03%s)" % (spread(ratios), "" if met else ": missed"))
+    met = True
+    for reps, what in ((guard, "10 million additions in a Lua loop"),
+                       (pattern, "20,000 turns of three pattern calls")):
+        ratios = [float(g["guarded"]) / float(g["bare"]) for g in reps]
+        met = statistics.median(ratios) <= 1.03 and met
+        print("The runaway guard, %s (%d repetitions in turns): bare %.1f ms, guarded %.1f ms" % (
+            what, len(reps), statistics.median(float(g["bare"]) for g in reps),
+            statistics.median(float(g["guarded"]) for g in reps)))
+        print("  guarded / bare: %s  (target <= 1.03%s)" % (
+            spread(ratios), "" if statistics.median(ratios) <= 1.03 else ": missed"))
     added = [(float(s["switched"]) - float(s["bare"])) * 1000 for s in switch]
     print("The floating-point switch around a send to the main window: bare %.3f us, through the seam "
           "%.3f us; added ns: %s" % (statistics.median(float(s["bare"]) for s in switch),
