@@ -8,6 +8,7 @@
 #include "lauxlib.h"
 #include "lualib.h"
 #include "script/debug_output.h"
+#include "script/device_names.h"
 #include "script/guarded.h"
 
 namespace qz {
@@ -121,7 +122,16 @@ int KeepFiles(lua_State* L, int results) {
   return results;
 }
 
-int KeepingFiles(lua_State* L) { return KeepFiles(L, Original(L)); }
+// A name that opens a device (script/device_names.h) opens nothing: its open or read may
+// never end.
+bool NamesDevice(lua_State* L, int index) {
+  return lua_type(L, index) == LUA_TSTRING && PathNamesDevice(lua_tostring(L, index));
+}
+
+int KeepingFiles(lua_State* L) {
+  if (NamesDevice(L, 1)) return luaL_argerror(L, 1, "a device, not a file on disk");
+  return KeepFiles(L, Original(L));
+}
 
 // The Windows C runtime ends the process on a mode or a buffer size it does not take, so
 // both are checked before it sees them: a mode as Lua 5.2 checks it ("r", "w" or "a", then
@@ -134,6 +144,11 @@ bool IsOpenMode(const char* mode) {
 
 int CheckedOpen(lua_State* L) {
   luaL_argcheck(L, IsOpenMode(luaL_optstring(L, 2, "r")), 2, "invalid mode");
+  if (NamesDevice(L, 1)) {  // fails as io.open fails: nil and the reason
+    lua_pushnil(L);
+    lua_pushfstring(L, "%s: not a file on disk", lua_tostring(L, 1));
+    return 2;
+  }
   return KeepingFiles(L);
 }
 

@@ -82,6 +82,7 @@ const char* ReadPiece(lua_State* L, void* data, size_t* size) {
   luaL_checkstack(L, 2, "too many nested functions");
   lua_pushvalue(L, 1);
   lua_call(L, 0, 1);
+  RunawayGuard::Look(L);  // a C function as the reader may give pieces for ever
   *size = 0;
   if (lua_isnil(L, -1)) return nullptr;
   if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");

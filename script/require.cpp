@@ -4,6 +4,7 @@
 
 #include "lauxlib.h"
 #include "platform/system.h"
+#include "script/device_names.h"
 #include "script/guarded.h"
 #include "script/script_loader.h"
 
@@ -14,14 +15,6 @@ const char kLoading = 0;  // its address marks a module whose file is running
 
 bool IsNamePart(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Windows opens these names as devices, with any extension: COM1 could wait for ever.
-bool IsDeviceName(std::string part) {
-  for (char& c : part) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (part == "con" || part == "prn" || part == "aux" || part == "nul") return true;
-  return part.size() == 4 && (part.compare(0, 3, "com") == 0 || part.compare(0, 3, "lpt") == 0) &&
-         part[3] >= '0' && part[3] <= '9';
 }
 
 bool Exists(const std::string& path) {

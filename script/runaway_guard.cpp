@@ -132,6 +132,8 @@ void RunawayGuard::LookIfDue(lua_State* L) {
   Hook(L, nullptr);
 }
 
+void RunawayGuard::Look(lua_State* L) { Hook(L, nullptr); }
+
 void RunawayGuard::Hook(lua_State* L, lua_Debug*) {
   RunawayGuard* guard = active;
   if (!guard) return;

@@ -36,6 +36,9 @@ class RunawayGuard {
   static void RaiseIfStopped(lua_State* L);
   // At a script function's end: asks, if a host call in it ended past the 10 seconds.
   static void LookIfDue(lua_State* L);
+  // Looks as the count hook does, for a loop in C that runs no instruction of the script's
+  // (load calling a C function for each piece).
+  static void Look(lua_State* L);
 
   // While one lives, the stopwatch stands still: a box of the script's is open.
   class Paused {

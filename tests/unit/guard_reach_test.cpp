@@ -1,6 +1,6 @@
 // The runaway guard reaches the places where no instruction of the script runs for
-// hours: a backtracking pattern match inside one call, and a finalizer, which Lua
-// would run with hooks off, during the run or while the state is closed.
+// hours: a backtracking pattern match inside one call, a finalizer, which Lua would run
+// with hooks off, during the run or while the state is closed, and load's C reader.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +40,8 @@ TEST(GuardReach, AnEndlessMatchOrFinalizerIsAskedAboutAndYesEndsIt) {
       // Closing the state runs both; after the first is stopped, the second must not run.
       {"closing", kEndlessFinalizer + "local shared = newproxy(p)\n", 4},
       {"closing after Yes", kEndlessFinalizer + "local shared = newproxy(p)\nwhile true do end\n", 7},
+      // A comment that never ends, read piece by piece from a C function: no instruction runs.
+      {"load's C reader", "#!qzlua base\nQZ_SetClipboard('-- no end')\nreturn load(QZ_GetClipboard)\n", 3},
   };
   fake::HostGuard host;
   test::ScratchFolder folder;

@@ -79,6 +79,31 @@ TEST_F(IoLibraryTest, ModesAndBufferSizesAreCheckedFirst) {
   }
 }
 
+// Windows opens these names as devices, whose open or read may never end.
+TEST_F(IoLibraryTest, ANameThatOpensADeviceOpensNothing) {
+  struct {
+    std::string call;
+    std::string error;  // "" when the call works
+  } cases[] = {
+      {"assert(select(2, io.open('com1')) == 'com1: not a file on disk')", ""},
+      {"assert(io.open([[C:\\Tools\\AUX.txt]], 'w') == nil)", ""},
+      {"assert(io.open('nul .log', 'a') == nil)", ""},
+      {"assert(io.open([[\\\\.\\COM3]], 'r+') == nil)", ""},
+      {"io.lines('con')", "bad argument #1 to 'lines' (a device, not a file on disk)"},
+      {"io.output('lpt9.txt')", "bad argument #1 to 'output' (a device, not a file on disk)"},
+      {"io.input('prn')", "bad argument #1 to 'input' (a device, not a file on disk)"},
+      // names that only start like one are files
+      {"io.open(" + Quoted("com10.txt") + ", 'w'):close()", ""},
+      {"io.open(" + Quoted("console.txt") + ", 'w'):close()", ""},
+      {"io.open(" + Quoted("aux_notes.txt") + ", 'w'):close()", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(RunScript("#!qzlua base io\n" + c.call),
+              c.error.empty() ? "" : "Lua runtime error!\n\nmain.lua:2: " + c.error);
+  }
+}
+
 // print's lines come out one a call; io.write's come out as they are finished.
 TEST_F(IoLibraryTest, TheStandardOutputGoesToTheDebugOutputLineByLine) {
   const std::string longLine(2 * kLongestOutputLine + 10, 'x');
