@@ -11,23 +11,18 @@
 namespace qz {
 namespace {
 
+using test::kEightLines;
 using test::Results;
 using Messages = std::vector<unsigned>;
 
-const char kEightLines[] = "line 0\r\nline 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nline 7";
-
-// A document of lines "line 0" to "line 7" with the caret at line 7, column 3; its
-// editor is the run's.
-class EditorFunctions : public test::ScriptFunctionTest {
+// The eight lines with the caret at line 7, column 3; their editor is the run's.
+class EditorFunctions : public test::EightLineDocumentTest {
  protected:
   EditorFunctions() { Reset(); }
   void Reset() {
     buffer().SetText(kEightLines);
     buffer().SetCaret({7, 3});
   }
-  fake::Editor& editor() { return host->EditorOf(document); }
-  qzhost::TextBuffer& buffer() { return editor().buffer; }
-  fake::Window document = host->AddDocument();
 };
 
 struct CommandCase {

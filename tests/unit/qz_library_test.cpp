@@ -18,14 +18,13 @@
 namespace qz {
 namespace {
 
+using test::kEightLines;
 using test::Results;
 using Messages = std::vector<unsigned>;
 
-const char kEightLines[] = "line 0\r\nline 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nline 7";
-
-// The eight lines "line 0" to "line 7", the caret at 7:3 and the anchor at 5:1; qz and the
-// base library (for the finalizer and pcall) open beside the nine functions.
-class QzLibrary : public test::ScriptFunctionTest {
+// The eight lines, the caret at 7:3 and the anchor at 5:1; qz and the base library (for
+// the finalizer and pcall) open beside the nine functions.
+class QzLibrary : public test::EightLineDocumentTest {
  protected:
   QzLibrary() {
     lua_pushcfunction(lua, luaopen_base);
@@ -34,7 +33,6 @@ class QzLibrary : public test::ScriptFunctionTest {
     lua_pushstring(lua, "qz");
     lua_call(lua, 1, 0);
     InstallConstantTables(lua);
-    buffer().SetText(kEightLines);
     buffer().SetSelection({7, 3}, {5, 1});
   }
 
@@ -47,14 +45,11 @@ class QzLibrary : public test::ScriptFunctionTest {
     return message;
   }
 
-  fake::Editor& editor() { return host->EditorOf(document); }
-  qzhost::TextBuffer& buffer() { return editor().buffer; }
   std::string Selection() {
     qzhost::Position c = buffer().caret(), a = buffer().anchor();
     return std::to_string(c.line) + ":" + std::to_string(c.column) + "-" + std::to_string(a.line) +
            ":" + std::to_string(a.column);
   }
-  fake::Window document = host->AddDocument();
 };
 
 struct Case {

@@ -59,6 +59,20 @@ class ScriptFunctionTest : public ::testing::Test {
   LuaState lua;
 };
 
+inline constexpr char kEightLines[] =
+    "line 0\r\nline 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nline 7";
+
+// The script functions over one document of those eight lines; a test sets its caret or
+// selection.
+class EightLineDocumentTest : public ScriptFunctionTest {
+ protected:
+  EightLineDocumentTest() { buffer().SetText(kEightLines); }
+  fake::Editor& editor() { return host->EditorOf(document); }
+  qzhost::TextBuffer& buffer() { return editor().buffer; }
+
+  fake::Window document = host->AddDocument();
+};
+
 using Results = std::vector<std::string>;
 
 }  // namespace qz::test
