@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench/per_call.h"
-#include "script/clipboard.h"
+#include "script/functions/clipboard.h"
 #include "tests/fake/fake_host.h"
 
 namespace bench {

@@ -15,8 +15,9 @@
 #include "bench/per_call.h"
 #include "lauxlib.h"
 #include "plugin/runner.h"
-#include "script/binding.h"
-#include "script/qz_library.h"
+#include "script/engine/binding.h"
+#include "script/functions/script_functions.h"
+#include "script/libraries/qz_library.h"
 #include "tests/unit/scratch_folder.h"
 
 namespace bench {

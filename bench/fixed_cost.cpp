@@ -1,8 +1,9 @@
 #include "bench/fixed_cost.h"
 
 #include "lauxlib.h"
-#include "script/binding.h"
-#include "script/constants.h"
+#include "script/engine/binding.h"
+#include "script/functions/constants.h"
+#include "script/functions/script_functions.h"
 
 namespace bench {
 

@@ -2,6 +2,7 @@
 
 #include "lauxlib.h"
 #include "lualib.h"
+#include "plugin/plugin_info.h"
 
 namespace bench {
 
@@ -16,7 +17,7 @@ const char kPatternLoop[] =
 
 GuardedLoop::GuardedLoop(const char* chunk, bool guarded) : L(luaL_newstate()) {
   lua_cpcall(L, luaopen_string, nullptr);
-  if (guarded) guard_ = std::make_unique<qz::RunawayGuard>(L);
+  if (guarded) guard_ = std::make_unique<qz::RunawayGuard>(L, qz::kPluginName);
   luaL_loadstring(L, chunk);
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "lua.h"
-#include "script/runaway_guard.h"
+#include "script/engine/runaway_guard.h"
 
 namespace bench {
 

@@ -9,7 +9,7 @@
 #include "bench/in_turns.h"
 #include "lauxlib.h"
 #include "plugin/runner.h"
-#include "script/script_loader.h"
+#include "script/engine/script_loader.h"
 #include "tests/unit/scratch_folder.h"
 
 namespace bench {

@@ -7,7 +7,8 @@
 #include "host/messages.h"
 #include "lauxlib.h"
 #include "platform/system.h"
-#include "script/binding.h"
+#include "script/engine/binding.h"
+#include "script/functions/script_functions.h"
 
 namespace bench {
 

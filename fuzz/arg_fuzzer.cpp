@@ -11,7 +11,7 @@
 
 #include "fuzz/lua_budget.h"
 #include "lauxlib.h"
-#include "script/binding.h"
+#include "script/engine/binding.h"
 
 namespace {
 

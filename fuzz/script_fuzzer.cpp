@@ -14,7 +14,7 @@
 
 #include "fuzz/lua_budget.h"
 #include "plugin/runner.h"
-#include "script/script_loader.h"
+#include "script/engine/script_loader.h"
 #include "tests/fake/fake_host.h"
 
 namespace {

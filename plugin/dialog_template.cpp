@@ -38,6 +38,9 @@ class TemplateWriter {
     Word(static_cast<std::uint16_t>(value >> 16));
   }
   void Short(std::int16_t value) { Word(static_cast<std::uint16_t>(value)); }
+  void Box(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height) {
+    for (std::int16_t value : {x, y, width, height}) Short(value);
+  }
   void String(const char* text) {  // UTF-16, zero-terminated; our texts are ASCII
     for (const char* c = text; *c; ++c) Word(static_cast<unsigned char>(*c));
     Word(0);
@@ -59,10 +62,7 @@ void WriteItem(TemplateWriter& out, const DialogItem& item) {
   out.AlignToDword();
   out.Dword(item.style);
   out.Dword(item.extendedStyle);
-  out.Short(item.x);
-  out.Short(item.y);
-  out.Short(item.width);
-  out.Short(item.height);
+  out.Box(item.x, item.y, item.width, item.height);
   out.Word(item.id);
   out.Atom(item.windowClass);
   out.String(item.text);
@@ -76,10 +76,7 @@ std::vector<std::uint8_t> BuildDialogTemplate(const DialogLayout& layout) {
   out.Dword(layout.style);
   out.Dword(layout.extendedStyle);
   out.Word(layout.itemCount);
-  out.Short(layout.x);
-  out.Short(layout.y);
-  out.Short(layout.width);
-  out.Short(layout.height);
+  out.Box(layout.x, layout.y, layout.width, layout.height);
   out.Word(0);  // no menu
   out.Word(0);  // the standard dialog class
   out.String(layout.caption);

@@ -1,8 +1,8 @@
 #include "plugin/failure_box.h"
 
 #include "plugin/runner.h"
-#include "script/binding.h"
-#include "script/libraries.h"
+#include "script/engine/binding.h"
+#include "script/libraries/libraries.h"
 
 namespace qz {
 namespace {

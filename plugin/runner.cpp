@@ -8,18 +8,19 @@
 #include "platform/system.h"
 #include "plugin/failure_box.h"
 #include "plugin/plugin_info.h"
-#include "script/binding.h"
-#include "script/constants.h"
-#include "script/debug_output.h"
-#include "script/libraries.h"
-#include "script/runaway_guard.h"
-#include "script/script_memory.h"
-#include "script/traceback.h"
+#include "script/engine/binding.h"
+#include "script/engine/debug_output.h"
+#include "script/engine/runaway_guard.h"
+#include "script/engine/script_memory.h"
+#include "script/engine/traceback.h"
+#include "script/functions/constants.h"
+#include "script/functions/script_functions.h"
+#include "script/libraries/libraries.h"
 
 namespace qz {
 namespace {
 
-const char kHandlerKey = 0;  // its address keys the message handler in the registry
+const AddressKey kHandlerKey{};  // the registry's slot of the message handler
 
 struct RunSetup {
   lua_CFunction messageHandler;
@@ -30,10 +31,9 @@ struct RunSetup {
 // the script later meets, not a panic that ends the host.
 int InstallGlobals(lua_State* L) {
   auto* setup = static_cast<RunSetup*>(lua_touserdata(L, 1));
-  lua_pushlightuserdata(L, const_cast<char*>(&kHandlerKey));
   lua_pushlightuserdata(L, setup->traceback);
   lua_pushcclosure(L, setup->messageHandler, 1);
-  lua_rawset(L, LUA_REGISTRYINDEX);
+  SetRegistryValue(L, kHandlerKey);
   InstallConstantTables(L);
   InstallScriptFunctions(L);
   return 0;
@@ -42,8 +42,7 @@ int InstallGlobals(lua_State* L) {
 // Pushes the handler that InstallGlobals made and gives its index; 0 if there is none.
 // Needs no memory.
 int PushMessageHandler(lua_State* L) {
-  lua_pushlightuserdata(L, const_cast<char*>(&kHandlerKey));
-  lua_rawget(L, LUA_REGISTRYINDEX);
+  PushRegistryValue(L, kHandlerKey);
   if (lua_isfunction(L, -1)) return lua_gettop(L);
   lua_pop(L, 1);
   return 0;
@@ -86,7 +85,7 @@ struct FileRun {
 
 int CallRunFile(lua_State* L) {
   auto* run = static_cast<FileRun*>(lua_touserdata(L, 1));
-  run->code = RunFile(L, *run->path, PushMessageHandler(L));
+  run->code = RunFile(L, *run->path, PushMessageHandler(L), OpenScriptWords);
   if (run->code != kRunOk) run->message = ErrorMessage(L);
   return 0;
 }
@@ -154,7 +153,7 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   std::vector<std::string> traceback;
   RunSetup setup{messageHandler, &traceback};
   lua_cpcall(L, InstallGlobals, &setup);
-  RunawayGuard guard(L);  // kept until the state is closed: closing may run the script's code
+  RunawayGuard guard(L, kPluginName);  // kept until the state is closed: closing may run the script's code
   ClosedAtEnd closed{L};
   FileRun run{&path, kRunOk, ""};
   int code = RunFileProtected(L, &run);

@@ -9,11 +9,12 @@
 #include "host/line_blocks.h"
 #include "host/messages.h"
 #include "plugin/script_list.h"
-#include "script/binding.h"
-#include "script/clipboard.h"
-#include "script/constants.h"
-#include "script/script_loader.h"
-#include "script/script_memory.h"
+#include "script/engine/binding.h"
+#include "script/engine/script_loader.h"
+#include "script/engine/script_memory.h"
+#include "script/functions/clipboard.h"
+#include "script/functions/constants.h"
+#include "script/functions/script_functions.h"
 
 namespace probe {
 namespace {

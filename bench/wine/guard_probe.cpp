@@ -11,7 +11,8 @@
 #include "host/context.h"
 #include "lauxlib.h"
 #include "platform/system.h"
-#include "script/runaway_guard.h"
+#include "plugin/plugin_info.h"
+#include "script/engine/runaway_guard.h"
 
 #include <windows.h>  // after the seam's header, whose names it would rename
 #undef SendMessage
@@ -62,7 +63,7 @@ double WatchedSendsUs(bool watched) {
   double us;
   {
     std::optional<qz::RunawayGuard> guard;
-    if (watched) guard.emplace(L);
+    if (watched) guard.emplace(L, qz::kPluginName);
     us = SendsUs(true);
   }
   lua_close(L);

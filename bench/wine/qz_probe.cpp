@@ -11,10 +11,11 @@
 #include "host/edit_range.h"
 #include "host/editor.h"
 #include "lauxlib.h"
-#include "script/binding.h"
-#include "script/constants.h"
-#include "script/libraries.h"
-#include "script/script_memory.h"
+#include "script/engine/binding.h"
+#include "script/engine/script_memory.h"
+#include "script/functions/constants.h"
+#include "script/functions/script_functions.h"
+#include "script/libraries/libraries.h"
 
 namespace probe {
 namespace {

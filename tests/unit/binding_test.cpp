@@ -1,4 +1,4 @@
-#include "script/binding.h"
+#include "script/engine/binding.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "script/script_functions.h"
+#include "script/functions/script_functions.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
 #include "tests/unit/number_cases.h"

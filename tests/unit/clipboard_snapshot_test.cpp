@@ -1,4 +1,4 @@
-#include "script/clipboard_snapshot.h"
+#include "script/functions/clipboard_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "script/clipboard.h"
+#include "script/functions/clipboard.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/clipboard_fixture.h"
 

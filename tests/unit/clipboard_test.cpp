@@ -1,4 +1,4 @@
-#include "script/clipboard.h"
+#include "script/functions/clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "script/constants.h"
+#include "script/functions/constants.h"
 
 #include <gtest/gtest.h>
 

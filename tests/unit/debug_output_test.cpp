@@ -1,4 +1,4 @@
-#include "script/debug_output.h"
+#include "script/engine/debug_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "script/guarded.h"
+#include "script/engine/guarded.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "script/binding.h"
-#include "script/libraries.h"
+#include "script/engine/binding.h"
+#include "script/functions/script_functions.h"
+#include "script/libraries/libraries.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "script/io_library.h"
+#include "script/libraries/io_library.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lauxlib.h"
-#include "script/libraries.h"
+#include "script/libraries/libraries.h"
 #include "tests/unit/library_run.h"
 #include "tests/unit/lua_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "script/libraries.h"
+#include "script/libraries/libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "script/binding.h"
+#include "script/engine/binding.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
 

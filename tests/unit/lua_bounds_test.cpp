@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "script/libraries.h"
+#include "script/libraries/libraries.h"
 #include "tests/unit/lua_fixture.h"
 
 namespace qz {

@@ -1,4 +1,4 @@
-#include "script/os_library.h"
+#include "script/libraries/os_library.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The editor library qz, called from Lua against the fake host's editors, which are the
 // stand-in host's text model.
-#include "script/qz_library.h"
+#include "script/libraries/qz_library.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,10 @@
 
 #include "host/messages.h"
 #include "lualib.h"
-#include "script/constants.h"
-#include "script/runaway_guard.h"
-#include "script/sendable_messages.h"
+#include "plugin/plugin_info.h"
+#include "script/engine/runaway_guard.h"
+#include "script/functions/constants.h"
+#include "script/libraries/sendable_messages.h"
 #include "tests/unit/script_fixture.h"
 
 namespace qz {
@@ -264,7 +265,7 @@ TEST_F(QzLibrary, UndoableEndsItsStepWhenAHostCallInsideThrows) {
 TEST_F(QzLibrary, UndoableEndsItsStepWhenTheUserStopsTheScript) {
   host->tickStep = 1000;
   host->onMessageBox = [](const fake::ShownBox&) { return sys::kIdYes; };
-  RunawayGuard guard(lua);
+  RunawayGuard guard(lua, kPluginName);
   EXPECT_NE(Error("qz.undoable(function() qz.insert('x') while true do end end)"), "");
   EXPECT_TRUE(guard.Stopped());
   ASSERT_EQ(host->boxes.size(), 1u);

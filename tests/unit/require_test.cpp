@@ -1,4 +1,4 @@
-#include "script/require.h"
+#include "script/libraries/require.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "script/runaway_guard.h"
+#include "script/engine/runaway_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "host/context.h"
-#include "script/binding.h"
-#include "script/libraries.h"
+#include "plugin/plugin_info.h"
+#include "script/engine/binding.h"
+#include "script/functions/script_functions.h"
+#include "script/libraries/libraries.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
 
@@ -72,7 +74,7 @@ class RunawayGuardTest : public ::testing::Test {
 };
 
 TEST_F(RunawayGuardTest, AsksAfterTenSecondsAndYesStopsTheScript) {
-  RunawayGuard guard(lua);
+  RunawayGuard guard(lua, kPluginName);
   EXPECT_NE(Run("while true do end"), kRunOk);
   EXPECT_TRUE(guard.Stopped());
   ASSERT_EQ(host->boxes.size(), 1u);
@@ -88,7 +90,7 @@ TEST_F(RunawayGuardTest, AsksAfterTenSecondsAndYesStopsTheScript) {
 TEST_F(RunawayGuardTest, NoLetsItRunAndItIsAskedAgainTenSecondsAfterTheAnswer) {
   answers = {sys::kIdNo, sys::kIdNo};
   secondsToAnswer = 60;  // the time the question is open does not count
-  RunawayGuard guard(lua);
+  RunawayGuard guard(lua, kPluginName);
   EXPECT_NE(Run("while true do end"), kRunOk);
   EXPECT_TRUE(guard.Stopped());
   ASSERT_EQ(askedAt.size(), 3u);
@@ -104,7 +106,7 @@ TEST_F(RunawayGuardTest, TimeInTheScriptsBoxesDoesNotCount) {
     host->tickCount += 60000;  // the user leaves it open a minute
     return 1;
   };
-  RunawayGuard guard(lua);
+  RunawayGuard guard(lua, kPluginName);
   EXPECT_EQ(Run("for i = 1, 3000 do end QZ_MsgBox('wait') for i = 1, 3000 do end"), kRunOk);
   EXPECT_FALSE(guard.Stopped());
   EXPECT_EQ(host->boxes.size(), 1u);  // only the script's own
@@ -143,7 +145,7 @@ TEST_F(RunawayGuardTest, AsksAtTenSecondsOfTheScriptsOwnRunningTime) {
     };
     askedAt.clear();
     start = host->tickCount;
-    RunawayGuard guard(lua);
+    RunawayGuard guard(lua, kPluginName);
     EXPECT_NE(Run(row.script), kRunOk);
     EXPECT_TRUE(guard.Stopped());
     ASSERT_EQ(askedAt.size(), 1u);
@@ -161,7 +163,7 @@ TEST_F(RunawayGuardTest, WithTheMainWindowGoneItAsksWithNoOwnerAndAnUnansweredBo
     SCOPED_TRACE(unanswered);
     host->boxes.clear();
     answers = {unanswered};
-    RunawayGuard guard(lua);
+    RunawayGuard guard(lua, kPluginName);
     EXPECT_NE(Run("while true do end"), kRunOk);
     EXPECT_TRUE(guard.Stopped());
     ASSERT_EQ(host->boxes.size(), 1u);
@@ -172,7 +174,7 @@ TEST_F(RunawayGuardTest, WithTheMainWindowGoneItAsksWithNoOwnerAndAnUnansweredBo
 // Dropping the typed keys must not take the host's own quit message from its loop.
 TEST_F(RunawayGuardTest, AQuitThatTheHostPostedIsPostedAgain) {
   host->QueueQuit(3);
-  RunawayGuard guard(lua);
+  RunawayGuard guard(lua, kPluginName);
   Run("while true do end");
   EXPECT_EQ(host->quitPosts, std::vector<int>{3});
 }
@@ -186,7 +188,7 @@ TEST_F(RunawayGuardTest, KeysTypedIntoTheFrozenHostDoNotAnswerTheQuestion) {
     for (const fake::Host::Input& input : host->queue) queuedAtQuestion.push_back(input.message);
     return sys::kIdYes;
   };
-  RunawayGuard guard(lua);
+  RunawayGuard guard(lua, kPluginName);
   Run("while true do end");
   EXPECT_EQ(queuedAtQuestion, std::vector<unsigned>{fake::kWmLButtonUp});  // the click stays
 }
@@ -211,7 +213,7 @@ TEST_F(RunawayGuardTest, TheStopCannotBeCaught) {
     host->boxes.clear();
     lua_pushnil(lua);
     lua_setglobal(lua, "survived");
-    RunawayGuard guard(lua);
+    RunawayGuard guard(lua, kPluginName);
     EXPECT_NE(Run(script), kRunOk);
     EXPECT_TRUE(guard.Stopped());
     EXPECT_EQ(Global("survived"), "nil");
@@ -242,7 +244,7 @@ TEST_F(RunawayGuardTest, AfterYesNoLevelOfNestedCoroutinesSendsAnything) {
     SCOPED_TRACE(script);
     host->calls.clear();
     host->debugOutput.clear();
-    RunawayGuard guard(lua);
+    RunawayGuard guard(lua, kPluginName);
     EXPECT_NE(Run(script), kRunOk);
     EXPECT_TRUE(guard.Stopped());
     EXPECT_EQ(host->calls.size(), callsAtQuestion);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lauxlib.h"
-#include "script/traceback.h"
+#include "script/engine/traceback.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/scratch_folder.h"
 

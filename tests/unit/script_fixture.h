@@ -10,7 +10,8 @@
 #include "host/context.h"
 #include "lauxlib.h"
 #include "lua.h"
-#include "script/binding.h"
+#include "script/engine/binding.h"
+#include "script/functions/script_functions.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
 

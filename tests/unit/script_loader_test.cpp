@@ -1,4 +1,4 @@
-#include "script/script_loader.h"
+#include "script/engine/script_loader.h"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
@@ -11,8 +11,10 @@
 
 #include "lauxlib.h"
 #include "plugin/runner.h"
-#include "script/binding.h"
-#include "script/constants.h"
+#include "script/engine/binding.h"
+#include "script/functions/constants.h"
+#include "script/functions/script_functions.h"
+#include "script/libraries/libraries.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
 #include "tests/unit/scratch_folder.h"
@@ -78,7 +80,7 @@ class ScriptLoaderTest : public ::testing::Test {
     lua_ = std::make_unique<LuaState>();
     InstallConstantTables(*lua_);
     InstallScriptFunctions(*lua_);
-    int code = RunFile(*lua_, path_);
+    int code = RunFile(*lua_, path_, 0, OpenScriptWords);
     message_ = lua_isstring(*lua_, -1) ? lua_tostring(*lua_, -1) : "";
     return code;
   }

@@ -1,4 +1,4 @@
-#include "script/script_memory.h"
+#include "script/engine/script_memory.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 
 #include "lauxlib.h"
 #include "lualib.h"
-#include "script/binding.h"
+#include "script/engine/binding.h"
+#include "script/functions/script_functions.h"
 #include "tests/fake/fake_host.h"
 
 namespace qz {

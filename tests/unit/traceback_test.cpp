@@ -1,4 +1,4 @@
-#include "script/traceback.h"
+#include "script/engine/traceback.h"
 
 #include <gtest/gtest.h>
 

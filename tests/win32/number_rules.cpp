@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/float_state.h"
-#include "script/binding.h"
+#include "script/engine/binding.h"
 #include "tests/unit/number_cases.h"
 
 int main() {

@@ -1,0 +1,177 @@
+#include "script/libraries/base_library.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "lauxlib.h"
+#include "lualib.h"
+#include "script/engine/binding.h"
+#include "script/engine/debug_output.h"
+#include "script/engine/guarded.h"
+#include "script/engine/runaway_guard.h"
+#include "script/engine/script_loader.h"
+
+namespace qz {
+namespace {
+
+// print, as Lua's, but its line goes to the debug output.
+// The line is built in Lua's heap, under the script's memory cap.
+int Print(lua_State* L) {
+  int n = lua_gettop(L);
+  lua_getglobal(L, "tostring");
+  int tostring = n + 1;
+  luaL_Buffer line;
+  luaL_buffinit(L, &line);
+  for (int i = 1; i <= n; ++i) {
+    if (i > 1) luaL_addchar(&line, '\t');
+    lua_pushvalue(L, tostring);
+    lua_pushvalue(L, i);
+    lua_call(L, 1, 1);
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    if (!text) return luaL_error(L, LUA_QL("tostring") " must return a string to " LUA_QL("print"));
+    if (std::strlen(text) < length) {  // each piece ends at its first zero byte, as in Lua 5.0
+      lua_pushstring(L, text);
+      lua_replace(L, -2);
+    }
+    luaL_addvalue(&line);
+  }
+  luaL_pushresult(&line);
+  std::size_t length = 0;
+  const char* text = lua_tolstring(L, -1, &length);
+  WriteDebugLine(std::string_view(text, length));
+  return 0;
+}
+
+// Lua 5.1 does not verify bytecode, so load and loadstring take text only:
+// string.dump and a crafted string must not reach the undumper.
+int LoadResult(lua_State* L, int status) {
+  if (status == 0) return 1;
+  lua_pushnil(L);
+  lua_insert(L, -2);  // nil, then the message
+  return 2;
+}
+
+int Refused(lua_State* L) {
+  lua_pushnil(L);
+  lua_pushstring(L, kPrecompiledRefused);
+  return 2;
+}
+
+int LoadString(lua_State* L) {
+  size_t size = 0;
+  const char* text = luaL_checklstring(L, 1, &size);
+  const char* chunkname = luaL_optstring(L, 2, text);
+  if (IsPrecompiled(text, size)) return Refused(L);
+  return LoadResult(L, luaL_loadbuffer(L, text, size, chunkname));
+}
+
+// load's pieces come from a function, so the first one is looked at as it arrives.
+struct PieceReader {
+  bool first = true;
+  bool binary = false;
+};
+
+const char* ReadPiece(lua_State* L, void* data, size_t* size) {
+  auto* reader = static_cast<PieceReader*>(data);
+  if (reader->binary) return nullptr;  // Lua may ask again after the end
+  luaL_checkstack(L, 2, "too many nested functions");
+  lua_pushvalue(L, 1);
+  lua_call(L, 0, 1);
+  LookAtStopwatch(L);  // a C function as the reader may give pieces for ever
+  *size = 0;
+  if (lua_isnil(L, -1)) return nullptr;
+  if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
+  lua_replace(L, 3);  // keeps the piece alive while Lua reads it
+  const char* piece = lua_tolstring(L, 3, size);
+  if (reader->first && *size > 0) {
+    reader->first = false;
+    if (IsPrecompiled(piece, *size)) {
+      reader->binary = true;
+      *size = 0;
+      return nullptr;  // ends the chunk here; its function is dropped below
+    }
+  }
+  return piece;
+}
+
+int Load(lua_State* L) {
+  const char* chunkname = luaL_optstring(L, 2, "=(load)");
+  luaL_checktype(L, 1, LUA_TFUNCTION);
+  lua_settop(L, 3);  // the function, the name, a slot for the piece being read
+  PieceReader reader;
+  int status = lua_load(L, ReadPiece, &reader, chunkname);
+  if (!reader.binary) return LoadResult(L, status);
+  lua_pop(L, 1);  // the empty chunk that ended at the refused piece
+  return Refused(L);
+}
+
+// Lua's own coroutine.resume and coroutine.wrap, the same functions in every state.
+lua_CFunction luaResume = nullptr;
+lua_CFunction luaWrap = nullptr;
+
+// The stop in a coroutine is its resumer's at once: a resumer keeps its own count hook,
+// which would let it run on for a thousand instructions.
+int Resume(lua_State* L) {
+  int results = luaResume(L);
+  RaiseIfStopped(L);
+  return results;
+}
+
+// The coroutine's error reaches this thread's handler as it would through Lua's own
+// wrap; the stop reaches no handler.
+int CallWrapped(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+  RaiseIfStopped(L);
+  if (status == LUA_ERRRUN) return lua_error(L);
+  if (status != 0) RaiseError(L, status);
+  return lua_gettop(L);
+}
+
+int Wrap(lua_State* L) {
+  luaWrap(L);  // Lua's function that resumes the new coroutine
+  lua_pushcclosure(L, Guarded<CallWrapped>, 1);
+  return 1;
+}
+
+const luaL_Reg kOwnGlobals[] = {
+    {"load", Guarded<Load>},
+    {"loadstring", Guarded<LoadString>},
+    {"print", Guarded<Print>},
+    {nullptr, nullptr},
+};
+
+const luaL_Reg kOwnCoroutineFunctions[] = {
+    {"resume", Guarded<Resume>},
+    {"wrap", Guarded<Wrap>},
+    {nullptr, nullptr},
+};
+
+lua_CFunction FieldFunction(lua_State* L, const char* name) {
+  lua_getfield(L, -1, name);
+  lua_CFunction function = lua_tocfunction(L, -1);
+  lua_pop(L, 1);
+  return function;
+}
+
+}  // namespace
+
+int OpenBase(lua_State* L) {
+  lua_pushcfunction(L, luaopen_base);
+  lua_call(L, 0, 0);
+  for (const char* name : {"dofile", "loadfile"}) {  // they read files
+    lua_pushnil(L);
+    lua_setglobal(L, name);
+  }
+  RegisterFunctions(L, LUA_GLOBALSINDEX, kOwnGlobals);
+  lua_getglobal(L, "coroutine");
+  luaResume = FieldFunction(L, "resume");
+  luaWrap = FieldFunction(L, "wrap");
+  RegisterFunctions(L, -1, kOwnCoroutineFunctions);
+  lua_pop(L, 1);
+  return 0;
+}
+
+}  // namespace qz

@@ -1,0 +1,12 @@
+// `#!qzlua base`: Lua's base library with coroutine, trimmed to computation: no file is
+// read (dofile and loadfile are gone), load and loadstring take text only, print writes
+// to the debug output, and a coroutine's resumer meets the runaway guard's stop at once.
+#pragma once
+
+#include "lua.h"
+
+namespace qz {
+
+int OpenBase(lua_State* L);
+
+}  // namespace qz
