@@ -1,8 +1,8 @@
 #include "standin/log.h"
 
-#include <cstdio>
+#include <windows.h>
 
-#include "standin/main_window.h"
+#include <cstdio>
 
 namespace qzhost {
 namespace {
@@ -70,11 +70,5 @@ std::string Hex(unsigned long value) {
 }
 
 std::string Dec(long value) { return std::to_string(value); }
-
-std::string WindowName(HWND window) {
-  if (!window) return "0";
-  std::string name = HostWindowName(window);
-  return name.empty() ? Hex(reinterpret_cast<unsigned long>(window)) : name;
-}
 
 }  // namespace qzhost

@@ -1,8 +1,6 @@
 // The host's log: one record a line, texts quoted so that every line is plain ASCII.
 #pragma once
 
-#include <windows.h>
-
 #include <string>
 
 namespace qzhost {
@@ -16,9 +14,5 @@ std::string Quote(const char* text);
 std::string Quote(const std::string& text);
 std::string Hex(unsigned long value);   // 0x1f
 std::string Dec(long value);
-
-// Names the host's windows in the log: main, mdiclient, tabs, doc:N, edit:N,
-// plug-in windows by their handle.
-std::string WindowName(HWND window);
 
 }  // namespace qzhost

@@ -5,6 +5,7 @@
 #include "standin/documents.h"
 #include "standin/editor_window.h"
 #include "standin/host_commands.h"
+#include "standin/log.h"
 #include "standin/menus.h"
 #include "standin/output_pane.h"
 #include "standin/plugin_host.h"
@@ -78,6 +79,12 @@ std::string HostWindowName(HWND window) {
   if (window == MdiClient()) return "mdiclient";
   if (window == Tabs()) return "tabs";
   return DocumentWindowName(window);
+}
+
+std::string WindowName(HWND window) {
+  if (!window) return "0";
+  std::string name = HostWindowName(window);
+  return name.empty() ? Hex(reinterpret_cast<unsigned long>(window)) : name;
 }
 
 }  // namespace qzhost

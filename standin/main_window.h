@@ -12,5 +12,7 @@ namespace qzhost {
 bool CreateHostWindows(HINSTANCE instance);
 HWND MainWindow();
 std::string HostWindowName(HWND window);  // main, mdiclient, tabs, doc:N, edit:N; else ""
+// Names the host's windows in the log as above, plug-in windows by their handle.
+std::string WindowName(HWND window);
 
 }  // namespace qzhost

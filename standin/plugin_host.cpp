@@ -7,6 +7,7 @@
 #include "standin/float_check.h"
 #include "standin/import_hooks.h"
 #include "standin/log.h"
+#include "standin/main_window.h"
 #include "standin/measure.h"
 #include "standin/stack_call.h"
 
