@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <set>
 
+#include "standin/host_process.h"
 #include "standin/log.h"
 #include "standin/measure.h"
-#include "standin/plugin_host.h"
 #include "standin/user_input.h"
 
 namespace qzhost {

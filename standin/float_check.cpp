@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "standin/host_process.h"
 #include "standin/log.h"
-#include "standin/plugin_host.h"
 
 namespace qzhost {
 namespace {

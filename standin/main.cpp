@@ -11,6 +11,7 @@
 #include "standin/documents.h"
 #include "standin/editor_window.h"
 #include "standin/float_check.h"
+#include "standin/host_process.h"
 #include "standin/log.h"
 #include "standin/main_window.h"
 #include "standin/measure.h"

@@ -5,10 +5,10 @@
 #include "standin/documents.h"
 #include "standin/editor_window.h"
 #include "standin/host_commands.h"
+#include "standin/host_process.h"
 #include "standin/log.h"
 #include "standin/menus.h"
 #include "standin/output_pane.h"
-#include "standin/plugin_host.h"
 #include "standin/plugin_runs.h"
 #include "standin/window_class.h"
 

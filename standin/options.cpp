@@ -7,7 +7,7 @@
 
 #include "standin/automation.h"
 #include "standin/float_check.h"
-#include "standin/plugin_host.h"
+#include "standin/host_process.h"
 
 namespace qzhost {
 namespace {

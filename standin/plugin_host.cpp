@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "standin/float_check.h"
+#include "standin/host_process.h"
 #include "standin/import_hooks.h"
 #include "standin/log.h"
 #include "standin/main_window.h"
@@ -25,7 +26,6 @@ struct Plugin {
   bool unloadPending = false;
 } plugin;
 
-HostStatus failure = kStatusOk;
 std::string loadProblem = "no plug-in loaded";
 
 FARPROC Export(const char* name) {
@@ -83,28 +83,6 @@ void FinishUnload() {
 }
 
 }  // namespace
-
-void Fail(HostStatus status, const std::string& why) {
-  if (failure == kStatusOk) failure = status;
-  Log("fail " + why);
-}
-
-HostStatus Failure() { return failure; }
-
-void FailAndExit(HostStatus status, const std::string& why) {
-  Fail(status, why);
-  Log("host exit " + Dec(status));
-  CloseLog();
-  TerminateProcess(GetCurrentProcess(), status);
-  for (;;) Sleep(1000);  // TerminateProcess does not return for its own process
-}
-
-std::string BesideHost(const std::string& file) {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path);
-  return folder.substr(0, folder.find_last_of("\\/:") + 1) + file;
-}
 
 bool LoadPlugin(const std::string& path) {
   plugin.path = path;

@@ -4,6 +4,7 @@
 #include "standin/clipboard.h"
 #include "standin/clipboard_formats.h"
 #include "standin/documents.h"
+#include "standin/host_process.h"
 #include "standin/log.h"
 #include "standin/main_window.h"
 #include "standin/measure.h"
