@@ -8,13 +8,12 @@
 #include "standin/documents.h"
 #include "standin/log.h"
 #include "standin/main_window.h"
-#include "standin/plugin_host.h"
 
 namespace qzhost {
 namespace {
 
 LRESULT Unload(WPARAM instance) {
-  OnUnloadRequest(instance);
+  Session().unload(instance);
   return 0;
 }
 

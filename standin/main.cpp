@@ -97,14 +97,14 @@ int Run(HINSTANCE instance) {
   for (const std::string& p : o.hide) AddAttribute(p, FILE_ATTRIBUTE_HIDDEN);
   for (const std::string& p : o.system) AddAttribute(p, FILE_ATTRIBUTE_SYSTEM);
   PlanRuns(o);
-  if (!CreateHostWindows(instance)) {
+  if (!CreateHostWindows(instance, {OnRunPlugin, OnFinish, PluginAbout, OnUnloadRequest})) {
     Log("fail cannot create the host's windows (no display?)");
     return kStatusLoadFailed;
   }
   OpenStartDocuments(o);
   LogDocuments("before");
   if (LoadPlugin(o.pluginPath)) QueryPlugin();
-  ShowPluginTitle(MainWindow());
+  ShowPluginTitle(MainWindow(), PluginTitle());
   if (o.latency) EnableLatency();
   if (Failure() == kStatusOk) StartActions(o.actions, o.runs);  // nothing to answer from a refused DLL
   if (o.run && Failure() == kStatusOk) {

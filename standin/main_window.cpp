@@ -9,7 +9,6 @@
 #include "standin/log.h"
 #include "standin/menus.h"
 #include "standin/output_pane.h"
-#include "standin/plugin_runs.h"
 #include "standin/window_class.h"
 
 namespace qzhost {
@@ -18,6 +17,7 @@ namespace {
 const char kMainClass[] = "QZHostMain";
 
 HWND mainWindow;
+SessionCalls session;
 
 void OnCreate(HWND window) {
   mainWindow = window;
@@ -44,8 +44,8 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SIZE: OnSize(LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_COMMAND: OnCommand(wParam); break;  // on to DefFrameProc: the Window menu's entries
     case WM_NOTIFY: OnNotify(reinterpret_cast<NMHDR*>(lParam)); return 0;
-    case kRunMessage: OnRunPlugin(); return 0;
-    case kFinishMessage: OnFinish(); return 0;
+    case kRunMessage: session.run(); return 0;
+    case kFinishMessage: session.finish(); return 0;
     case WM_DESTROY: PostQuitMessage(Failure()); return 0;
   }
   return DefFrameProcA(window, MdiClient(), message, wParam, lParam);
@@ -57,7 +57,8 @@ bool RegisterMainClass(HINSTANCE instance) {
 
 }  // namespace
 
-bool CreateHostWindows(HINSTANCE instance) {
+bool CreateHostWindows(HINSTANCE instance, const SessionCalls& calls) {
+  session = calls;
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES};
   InitCommonControlsEx(&icc);
   if (!RegisterMainClass(instance) || !RegisterDocumentClass(instance) ||
@@ -72,6 +73,7 @@ bool CreateHostWindows(HINSTANCE instance) {
 }
 
 HWND MainWindow() { return mainWindow; }
+const SessionCalls& Session() { return session; }
 
 std::string HostWindowName(HWND window) {
   if (!window) return "";

@@ -5,8 +5,7 @@
 #include "standin/document_files.h"
 #include "standin/documents.h"
 #include "standin/log.h"
-#include "standin/plugin_host.h"
-#include "standin/plugin_runs.h"
+#include "standin/main_window.h"
 
 namespace qzhost {
 namespace {
@@ -57,15 +56,15 @@ void OnMenu(HWND main, UINT id) {
     case kMenuSave: if (active) SaveDocument(active); break;
     case kMenuClose: if (active) CloseDocument(active); break;
     case kMenuExit: DestroyWindow(main); break;
-    case kMenuRunPlugin: OnRunPlugin(); break;
+    case kMenuRunPlugin: Session().run(); break;
     case kMenuAboutPlugin:
-      MessageBoxA(main, PluginAbout().c_str(), "Plug-in", MB_OK | MB_ICONINFORMATION);
+      MessageBoxA(main, Session().pluginAbout().c_str(), "Plug-in", MB_OK | MB_ICONINFORMATION);
       break;
   }
 }
 
-void ShowPluginTitle(HWND main) {
-  std::string title = "&Run " + PluginTitle();
+void ShowPluginTitle(HWND main, const std::string& pluginTitle) {
+  std::string title = "&Run " + pluginTitle;
   Log("host menu " + Quote(title));
   // By command, the menu bar's popups are searched too.
   ModifyMenuA(GetMenu(main), kMenuRunPlugin, MF_BYCOMMAND | MF_STRING, kMenuRunPlugin, title.c_str());

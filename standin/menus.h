@@ -4,12 +4,15 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace qzhost {
 
 constexpr UINT kFirstDocumentMenuId = 3000;  // the MDI client's Window menu entries
 
 HMENU BuildMenuBar(HMENU* windowMenu);
 void OnMenu(HWND main, UINT id);
-void ShowPluginTitle(HWND main);  // "Run NAME VERSION (DATE)", or why the plug-in is not there
+// Names the menu's Run "Run TITLE": the plug-in's name, version and date, or why it is not there.
+void ShowPluginTitle(HWND main, const std::string& pluginTitle);
 
 }  // namespace qzhost

@@ -38,12 +38,12 @@ void OnRunPlugin() {
   if (o.memoryReport) LogMemory("before-run " + Dec(runs.started));
   if (!PluginLoaded() && LoadPlugin(o.pluginPath)) QueryPlugin();
   if (PluginLoaded() && QueryPlugin()) {
-    ShowPluginTitle(MainWindow());
+    ShowPluginTitle(MainWindow(), PluginTitle());
     RunPlugin({MainWindow(), ActiveEditor(), MdiClient(), Tabs()});
   }
   RunEnded();
   ForgetKey();
-  ShowPluginTitle(MainWindow());
+  ShowPluginTitle(MainWindow(), PluginTitle());
   // Behind the plug-in's two UNLOADPLUGIN posts: the next run loads the DLL again.
   if (runs.started < o.runs) PostMessageA(MainWindow(), kRunMessage, 0, 0);
   else if (o.exitWhenDone) PostMessageA(MainWindow(), kFinishMessage, 0, 0);
