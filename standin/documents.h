@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/text_buffer.h"
+#include "standin/model/text_buffer.h"
 
 namespace qzhost {
 

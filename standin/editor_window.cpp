@@ -6,7 +6,7 @@
 #include "host/edit_range.h"
 #include "host/messages.h"
 #include "standin/clipboard.h"
-#include "standin/editor_messages.h"
+#include "standin/model/editor_messages.h"
 #include "standin/window_class.h"
 
 namespace qzhost {

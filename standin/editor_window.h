@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "standin/text_buffer.h"
+#include "standin/model/text_buffer.h"
 
 namespace qzhost {
 

@@ -7,15 +7,15 @@
 #include "host/edit_range.h"
 #include "host/messages.h"
 #include "standin/documents.h"
-#include "standin/editor_messages.h"
 #include "standin/float_check.h"
 #include "standin/host_commands.h"
 #include "standin/import_table.h"
 #include "standin/log.h"
 #include "standin/main_window.h"
 #include "standin/measure.h"
+#include "standin/model/editor_messages.h"
+#include "standin/model/text_buffer.h"
 #include "standin/output_pane.h"
-#include "standin/text_buffer.h"
 
 namespace qzhost {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "standin/pane_lines.h"
+#include "standin/model/pane_lines.h"
 
 namespace qzhost {
 namespace {

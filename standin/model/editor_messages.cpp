@@ -1,4 +1,4 @@
-#include "standin/editor_messages.h"
+#include "standin/model/editor_messages.h"
 
 #include "host/edit_range.h"
 #include "host/messages.h"

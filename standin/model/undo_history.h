@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/position.h"
+#include "standin/model/position.h"
 
 namespace qzhost {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/edit_range.h"
-#include "standin/position.h"
-#include "standin/undo_history.h"
+#include "standin/model/position.h"
+#include "standin/model/undo_history.h"
 
 namespace qzhost {
 

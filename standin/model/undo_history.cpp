@@ -1,4 +1,4 @@
-#include "standin/undo_history.h"
+#include "standin/model/undo_history.h"
 
 #include <utility>
 

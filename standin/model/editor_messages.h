@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "standin/text_buffer.h"
+#include "standin/model/text_buffer.h"
 
 namespace qzhost {
 

@@ -1,4 +1,4 @@
-#include "standin/text_buffer.h"
+#include "standin/model/text_buffer.h"
 
 #include <algorithm>
 #include <cctype>
