@@ -1,15 +1,15 @@
 #include "standin/plugin_runs.h"
 
-#include "standin/automation.h"
-#include "standin/clipboard.h"
+#include "standin/automation/automation.h"
+#include "standin/automation/measure.h"
+#include "standin/base/clipboard.h"
+#include "standin/base/host_process.h"
+#include "standin/base/log.h"
 #include "standin/clipboard_formats.h"
-#include "standin/documents.h"
-#include "standin/host_process.h"
-#include "standin/log.h"
-#include "standin/main_window.h"
-#include "standin/measure.h"
-#include "standin/menus.h"
-#include "standin/plugin_host.h"
+#include "standin/plugin/plugin_host.h"
+#include "standin/windows/documents.h"
+#include "standin/windows/main_window.h"
+#include "standin/windows/menus.h"
 
 namespace qzhost {
 namespace {

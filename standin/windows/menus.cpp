@@ -1,11 +1,11 @@
-#include "standin/menus.h"
+#include "standin/windows/menus.h"
 
 #include <string>
 
-#include "standin/document_files.h"
-#include "standin/documents.h"
-#include "standin/log.h"
-#include "standin/main_window.h"
+#include "standin/base/log.h"
+#include "standin/windows/document_files.h"
+#include "standin/windows/documents.h"
+#include "standin/windows/main_window.h"
 
 namespace qzhost {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "standin/help_entry.h"
+#include "standin/base/help_entry.h"
 
 namespace qzhost {
 

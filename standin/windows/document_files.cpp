@@ -1,10 +1,10 @@
-#include "standin/document_files.h"
+#include "standin/windows/document_files.h"
 
 #include <commdlg.h>
 
 #include <cstdio>
 
-#include "standin/log.h"
+#include "standin/base/log.h"
 
 namespace qzhost {
 namespace {

@@ -1,16 +1,16 @@
-#include "standin/plugin_host.h"
+#include "standin/plugin/plugin_host.h"
 
 #include <oleauto.h>
 
 #include <cstdint>
 
-#include "standin/float_check.h"
-#include "standin/host_process.h"
-#include "standin/import_hooks.h"
-#include "standin/log.h"
-#include "standin/main_window.h"
-#include "standin/measure.h"
-#include "standin/stack_call.h"
+#include "standin/automation/measure.h"
+#include "standin/base/host_process.h"
+#include "standin/base/log.h"
+#include "standin/plugin/float_check.h"
+#include "standin/plugin/import_hooks.h"
+#include "standin/plugin/stack_call.h"
+#include "standin/windows/main_window.h"
 
 namespace qzhost {
 namespace {

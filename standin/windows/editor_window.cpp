@@ -1,13 +1,13 @@
-#include "standin/editor_window.h"
+#include "standin/windows/editor_window.h"
 
 #include <algorithm>
 #include <string>
 
 #include "host/edit_range.h"
 #include "host/messages.h"
-#include "standin/clipboard.h"
+#include "standin/base/clipboard.h"
 #include "standin/model/editor_messages.h"
-#include "standin/window_class.h"
+#include "standin/windows/window_class.h"
 
 namespace qzhost {
 namespace {

@@ -1,11 +1,11 @@
-#include "standin/measure.h"
+#include "standin/automation/measure.h"
 
 #include <windows.h>
 #include <psapi.h>
 
 #include <cstring>
 
-#include "standin/log.h"
+#include "standin/base/log.h"
 
 namespace qzhost {
 namespace {

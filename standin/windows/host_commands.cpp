@@ -1,13 +1,13 @@
-#include "standin/host_commands.h"
+#include "standin/windows/host_commands.h"
 
 #include <iterator>
 #include <string>
 
 #include "host/messages.h"
-#include "standin/document_files.h"
-#include "standin/documents.h"
-#include "standin/log.h"
-#include "standin/main_window.h"
+#include "standin/base/log.h"
+#include "standin/windows/document_files.h"
+#include "standin/windows/documents.h"
+#include "standin/windows/main_window.h"
 
 namespace qzhost {
 namespace {

@@ -1,8 +1,8 @@
-#include "standin/host_process.h"
+#include "standin/base/host_process.h"
 
 #include <windows.h>
 
-#include "standin/log.h"
+#include "standin/base/log.h"
 
 namespace qzhost {
 namespace {

@@ -1,4 +1,4 @@
-#include "standin/output_pane.h"
+#include "standin/windows/output_pane.h"
 
 #include <cstdio>
 #include <string>

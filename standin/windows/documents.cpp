@@ -1,11 +1,11 @@
-#include "standin/documents.h"
+#include "standin/windows/documents.h"
 
 #include <commctrl.h>
 
-#include "standin/editor_window.h"
-#include "standin/log.h"
-#include "standin/menus.h"
-#include "standin/window_class.h"
+#include "standin/base/log.h"
+#include "standin/windows/editor_window.h"
+#include "standin/windows/menus.h"
+#include "standin/windows/window_class.h"
 
 namespace qzhost {
 namespace {

@@ -1,13 +1,13 @@
-#include "standin/automation.h"
+#include "standin/automation/automation.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <set>
 
-#include "standin/host_process.h"
-#include "standin/log.h"
-#include "standin/measure.h"
-#include "standin/user_input.h"
+#include "standin/automation/measure.h"
+#include "standin/automation/user_input.h"
+#include "standin/base/host_process.h"
+#include "standin/base/log.h"
 
 namespace qzhost {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "standin/documents.h"
+#include "standin/windows/documents.h"
 
 namespace qzhost {
 

@@ -1,4 +1,4 @@
-#include "standin/clipboard.h"
+#include "standin/base/clipboard.h"
 
 #include <cstring>
 

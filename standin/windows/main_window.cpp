@@ -1,15 +1,15 @@
-#include "standin/main_window.h"
+#include "standin/windows/main_window.h"
 
 #include <commctrl.h>
 
-#include "standin/documents.h"
-#include "standin/editor_window.h"
-#include "standin/host_commands.h"
-#include "standin/host_process.h"
-#include "standin/log.h"
-#include "standin/menus.h"
-#include "standin/output_pane.h"
-#include "standin/window_class.h"
+#include "standin/base/host_process.h"
+#include "standin/base/log.h"
+#include "standin/windows/documents.h"
+#include "standin/windows/editor_window.h"
+#include "standin/windows/host_commands.h"
+#include "standin/windows/menus.h"
+#include "standin/windows/output_pane.h"
+#include "standin/windows/window_class.h"
 
 namespace qzhost {
 namespace {

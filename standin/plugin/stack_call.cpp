@@ -1,4 +1,4 @@
-#include "standin/stack_call.h"
+#include "standin/plugin/stack_call.h"
 
 // The stack pointer is saved in a callee-saved register before the arguments are pushed and
 // put back after the call, so a callee that leaves its arguments (or takes too many) is

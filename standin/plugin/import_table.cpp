@@ -1,4 +1,4 @@
-#include "standin/import_table.h"
+#include "standin/plugin/import_table.h"
 
 namespace qzhost {
 

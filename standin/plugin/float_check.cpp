@@ -1,9 +1,9 @@
-#include "standin/float_check.h"
+#include "standin/plugin/float_check.h"
 
 #include <cstdlib>
 
-#include "standin/host_process.h"
-#include "standin/log.h"
+#include "standin/base/host_process.h"
+#include "standin/base/log.h"
 
 namespace qzhost {
 namespace {

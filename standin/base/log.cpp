@@ -1,4 +1,4 @@
-#include "standin/log.h"
+#include "standin/base/log.h"
 
 #include <windows.h>
 

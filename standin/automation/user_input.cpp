@@ -1,4 +1,4 @@
-#include "standin/user_input.h"
+#include "standin/automation/user_input.h"
 
 #include <cctype>
 #include <cstdlib>

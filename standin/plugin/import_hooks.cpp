@@ -1,4 +1,4 @@
-#include "standin/import_hooks.h"
+#include "standin/plugin/import_hooks.h"
 
 #include <cstring>
 #include <map>
@@ -6,16 +6,16 @@
 
 #include "host/edit_range.h"
 #include "host/messages.h"
-#include "standin/documents.h"
-#include "standin/float_check.h"
-#include "standin/host_commands.h"
-#include "standin/import_table.h"
-#include "standin/log.h"
-#include "standin/main_window.h"
-#include "standin/measure.h"
+#include "standin/automation/measure.h"
+#include "standin/base/log.h"
 #include "standin/model/editor_messages.h"
 #include "standin/model/text_buffer.h"
-#include "standin/output_pane.h"
+#include "standin/plugin/float_check.h"
+#include "standin/plugin/import_table.h"
+#include "standin/windows/documents.h"
+#include "standin/windows/host_commands.h"
+#include "standin/windows/main_window.h"
+#include "standin/windows/output_pane.h"
 
 namespace qzhost {
 namespace {
