@@ -4,11 +4,29 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugin/dialog_template.h"
-#include "plugin/plugin.h"
+#include "dialogs/dialog_template.h"
+#include "host/context.h"
 
 namespace qz {
 namespace {
+
+using namespace styles;
+
+constexpr std::uint32_t kControl = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+
+// Creation order is tab order: the list box first, so it takes the focus.
+constexpr DialogItem kChooserItems[] = {
+    {kControl | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE,
+     2, 2, 134, 67, kScriptListId, kListBoxClass, ""},
+    {kControl | BS_DEFPUSHBUTTON, 0, 3, 71, 53, 15, kRunButtonId, kButtonClass, "Run!"},
+    {kControl | BS_PUSHBUTTON, 0, 83, 71, 53, 15, kCancelButtonId, kButtonClass, "Cancel"},
+};
+
+// No WS_SYSMENU: the dialog has no system menu and no close box.
+constexpr DialogLayout kChooserLayout = {
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER | DS_SETFONT, 0, 0, 0, 140, 89,
+    "Choose Lua script", 8, "MS Sans Serif", kChooserItems, 3,
+};
 
 const sys::Accel kEscapeTable[] = {{sys::kFVirtKey, sys::kVkEscape, kEscapeCommand}};
 constexpr int kEntryInset = 4;  // pixels: a list box draws each entry a little in from both edges
@@ -128,6 +146,8 @@ class ShownChooser {
 };
 
 }  // namespace
+
+std::vector<std::uint8_t> ChooserTemplate() { return BuildDialogTemplate(kChooserLayout); }
 
 int ChooseScript(sys::Window owner, const ScriptList& list) {
   chooser = Chooser{};

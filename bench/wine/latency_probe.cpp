@@ -12,7 +12,6 @@
 #include "host/context.h"
 #include "host/messages.h"
 #include "plugin/chooser.h"
-#include "plugin/dialog_template.h"
 #include "plugin/plugin.h"
 #include "plugin/script_list.h"
 

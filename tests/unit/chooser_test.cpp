@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "plugin/dialog_template.h"
 #include "tests/fake/fake_host.h"
 
 namespace qz {
