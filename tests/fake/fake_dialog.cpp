@@ -18,7 +18,7 @@ constexpr std::uint16_t kButtonAtom = 0x0080, kEditAtom = 0x0081, kListBoxAtom =
 constexpr LParam kCtrlHeld = 0x10000000;  // in a queued key down: Ctrl is held
 constexpr char kBackspace = 8;
 constexpr std::uint8_t kFAlt = 0x10;
-constexpr LResult kLbErr = -1;
+constexpr LResult kLbErr = -1, kLbErrSpace = -2;
 
 WParam MakeWParam(unsigned low, unsigned high) { return (low & 0xFFFF) | ((high & 0xFFFF) << 16); }
 
@@ -92,6 +92,7 @@ LResult ListBoxProc(State& d, Window list, int id, unsigned message, WParam wPar
   };
   switch (message) {
     case sys::kLbAddString:
+      if (d.items.size() >= host().listBoxRoom) return kLbErrSpace;
       d.items.emplace_back(reinterpret_cast<const char*>(lParam));
       d.addsWhileRedrawn += d.redraw;
       return count;
@@ -136,7 +137,7 @@ LResult ListBoxProc(State& d, Window list, int id, unsigned message, WParam wPar
 // backspace takes the selection or the character before it away.
 LResult EditProc(State& d, Window edit, int id, unsigned message, WParam wParam, LParam lParam) {
   std::string& text = host().windowTexts[edit];
-  auto clampTo = [&](int at) { return at < 0 || at > static_cast<int>(text.size()) ? static_cast<int>(text.size()) : at; };
+  auto clampTo = [&](int at) { return at < 0 || at > static_cast<int>(text.size()) ? static_cast<int>(text.size()) : at; };  // -1: the end
   switch (message) {
     case sys::kEmSetSel:
       d.editSelection = {static_cast<int>(wParam), static_cast<int>(lParam)};
@@ -148,9 +149,8 @@ LResult EditProc(State& d, Window edit, int id, unsigned message, WParam wParam,
       d.fonts[id] = wParam;
       return 0;
     case kWmChar: {
-      int from = clampTo(std::min(d.editSelection.first, d.editSelection.second));
-      int to = clampTo(std::max(d.editSelection.first, d.editSelection.second));
-      if (d.editSelection.first < 0) from = to = static_cast<int>(text.size());
+      int anchor = clampTo(d.editSelection.first), caret = clampTo(d.editSelection.second);
+      int from = std::min(anchor, caret), to = std::max(anchor, caret);
       if (static_cast<char>(wParam) == kBackspace) {
         if (from == to && from > 0) --from;
         text.erase(from, to - from);

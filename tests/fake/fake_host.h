@@ -206,6 +206,7 @@ class Host {
   std::map<sys::Accelerators, std::vector<sys::Accel>> liveAccelerators;
   int acceleratorsMade = 0;
   bool failCreateDialog = false;
+  std::size_t listBoxRoom = ~std::size_t{0};  // entries a list box takes; the next gives LB_ERRSPACE
   std::set<Window> disabled;          // windows that EnableWindow turned off
   std::vector<int> quitPosts;         // every PostQuitMessage code
 

@@ -17,9 +17,12 @@
 
 namespace qz::test {
 
-// A result as text: numbers in Lua's own form, strings quoted, others by type name.
+// A result as text: numbers in Lua's own form, strings quoted, booleans as themselves,
+// others by type name.
 inline std::string Describe(lua_State* L, int index) {
   switch (lua_type(L, index)) {
+    case LUA_TBOOLEAN:
+      return lua_toboolean(L, index) ? "true" : "false";
     case LUA_TNUMBER: {
       lua_pushvalue(L, index);
       std::string text = lua_tostring(L, -1);
