@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/context.h"
+#include "dialogs/script_dialogs.h"
 #include "host/line_blocks.h"
 #include "lauxlib.h"
 #include "platform/system.h"
@@ -15,6 +16,7 @@
 #include "script/engine/traceback.h"
 #include "script/functions/constants.h"
 #include "script/functions/script_functions.h"
+#include "script/libraries/console.h"
 #include "script/libraries/libraries.h"
 
 namespace qz {
@@ -143,7 +145,17 @@ void ReportFailure(int code, const std::string& path, const std::string& message
 
 void ScriptRunner(const std::string& path) { ScriptRunner(path, GatherTraceback); }
 
+// A console script's output, in its window, once everything else of the run is over: the
+// box of a failure, and the finalizers that the state's close runs, which may print too.
+void ShowConsoleOutput(const ConsoleOutput& console) {
+  std::string text = console.Text();
+  if (text.empty()) return;
+  if (ShowText(DialogOwner(), text, kConsoleCaption) == kDialogNotMade)
+    WriteDebugLine("the script's output: no window could be made for it");
+}
+
 void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
+  ConsoleOutput console;  // outlives the state, whose finalizers may print
   ScriptMemory memory;
   lua_State* L = memory.NewState();  // no standard library is opened
   if (!L) {
@@ -165,6 +177,7 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
     ReportFailure(code, path, run.message, traceback);  // only a run error has a stack
   closed.Close();  // runs the finalizers that are left, which the user may stop too
   if (!stoppedInRun && guard.Stopped()) WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
+  ShowConsoleOutput(console);
 }
 
 }  // namespace qz

@@ -1,10 +1,12 @@
 #include "script/libraries/libraries.h"
 
+#include <algorithm>
 #include <string>
 
 #include "lauxlib.h"
 #include "lualib.h"
 #include "script/libraries/base_library.h"
+#include "script/libraries/console.h"
 #include "script/libraries/io_library.h"
 #include "script/libraries/os_library.h"
 #include "script/libraries/qz_library.h"
@@ -35,6 +37,10 @@ std::string NilGlobal(const std::string& message, const std::string& verb) {
   return end == std::string::npos ? "" : message.substr(start, end - start);
 }
 
+// The libraries that `all` stands for: every one but console, whose window a script asks for
+// on its own.
+bool InAll(const ScriptLibrary& library) { return std::string(library.name) != "console"; }
+
 struct WordsOpening {
   const std::vector<std::string>* words;
   const std::string* path;
@@ -48,7 +54,7 @@ int OpenWordsProtected(lua_State* L) {
 
 }  // namespace
 
-const ScriptLibrary kScriptLibraries[8] = {
+const ScriptLibrary kScriptLibraries[9] = {
     {"base", OpenBase,
      "assert collectgarbage error gcinfo getfenv getmetatable ipairs load loadstring newproxy next "
      "pairs pcall print rawequal rawget rawset select setfenv setmetatable tonumber tostring type "
@@ -60,34 +66,46 @@ const ScriptLibrary kScriptLibraries[8] = {
     {"os", OpenOs, "os"},
     {"io", OpenIo, "io"},
     {"qz", OpenQzLibrary, "qz"},  // the editor
+    {"console", OpenConsole, "print"},  // base's print, and its output gathered for a window
 };
 
 bool IsScriptLibrary(const std::string& name) { return FindLibrary(name) != nullptr; }
 
-std::string ScriptLibraryNames() {
+bool IsScriptWord(const std::string& word) { return word == kAllWord || IsScriptLibrary(word); }
+
+std::string ScriptWordNames() {
   std::string names;
   for (const ScriptLibrary& library : kScriptLibraries)
     names += (names.empty() ? "" : " ") + std::string(library.name);
-  return names;
+  return names + " " + kAllWord;
 }
 
 void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names,
                          const std::string& scriptPath) {
-  for (const std::string& name : names) {
-    const ScriptLibrary* library = FindLibrary(name);
-    if (!library) continue;
-    lua_pushcfunction(L, library->open);
-    lua_pushstring(L, library->name);
+  std::vector<const ScriptLibrary*> opened;  // each once, however often it is named
+  auto open = [&](const ScriptLibrary& library) {
+    if (std::find(opened.begin(), opened.end(), &library) != opened.end()) return;
+    opened.push_back(&library);
+    lua_pushcfunction(L, library.open);
+    lua_pushstring(L, library.name);
     lua_pushstring(L, scriptPath.c_str());
     lua_call(L, 2, 0);
+  };
+  for (const std::string& name : names) {
+    if (name == kAllWord) {
+      for (const ScriptLibrary& library : kScriptLibraries)
+        if (InAll(library)) open(library);
+    } else if (const ScriptLibrary* library = FindLibrary(name)) {
+      open(*library);
+    }
   }
 }
 
 int OpenScriptWords(lua_State* L, const std::vector<std::string>& words, const std::string& path) {
   for (const std::string& word : words) {
-    if (IsScriptLibrary(word)) continue;
+    if (IsScriptWord(word)) continue;
     lua_pushfstring(L, "%s:1: unknown library '%s' on the #!qzlua line (known: %s)", path.c_str(),
-                    word.c_str(), ScriptLibraryNames().c_str());
+                    word.c_str(), ScriptWordNames().c_str());
     return LUA_ERRSYNTAX;
   }
   WordsOpening opening{&words, &path};
@@ -103,8 +121,8 @@ std::string LibraryHint(const std::string& message) {
     const char* tail;
   };
   static const Kind kKinds[] = {
-      {"index", "This library opens with the first line `#!qzlua ", "`."},
-      {"call", "This function opens with `#!qzlua ", "`."},
+      {"index", "This library opens with the first line `#!qzlua ", "`, or `#!qzlua all`."},
+      {"call", "This function opens with `#!qzlua ", "`, or `#!qzlua all`."},
   };
   for (const Kind& kind : kKinds) {
     std::string global = NilGlobal(message, kind.verb);

@@ -2,7 +2,8 @@
 // libraries for computation (base with coroutine, string, table, math), three that
 // reach beyond the script on its own say-so, each cut to what a script in a host's
 // process may have: package (require of the script folder's lib\ only), os (time and
-// date only) and io (files; no other programs), and qz, the editor library.
+// date only) and io (files; no other programs), qz, the editor library, and console,
+// print's window; and the word all, for every library but console.
 #pragma once
 
 #include <string>
@@ -17,13 +18,15 @@ struct ScriptLibrary {
   lua_CFunction open;   // called with the word and the script's path
   const char* globals;  // the globals it makes, blank-separated
 };
-extern const ScriptLibrary kScriptLibraries[8];
+extern const ScriptLibrary kScriptLibraries[9];
+constexpr char kAllWord[] = "all";
 
 bool IsScriptLibrary(const std::string& name);
-std::string ScriptLibraryNames();  // "base string table math package os io qz"
+bool IsScriptWord(const std::string& word);  // a library's name, or all
+std::string ScriptWordNames();  // "base string table math package os io qz console all"
 
-// Opens each named library for the script at that path (package's lib\ is beside it);
-// every name must be one. Raises a Lua error when memory runs out, so it runs inside a
+// Opens each named library for the script at that path (package's lib\ is beside it), and
+// for all every library but console; every name must be a word. Raises a Lua error when memory runs out, so it runs inside a
 // protected call.
 void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names,
                          const std::string& scriptPath = std::string());

@@ -83,7 +83,7 @@ TEST(ScriptingGuide, HasARowForEachLibrary) {
     if (line.rfind("## ", 0) == 0) inSection = line == "## Lua's own libraries: `#!qzlua`";
     if (inSection && std::regex_match(line, m, row)) documented += (documented.empty() ? "" : " ") + m[1].str();
   }
-  EXPECT_EQ(documented, ScriptLibraryNames());
+  EXPECT_EQ(documented, ScriptWordNames());
 }
 
 // The lines of a section, from its heading up to the next heading of its level or above.
