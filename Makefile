@@ -77,9 +77,10 @@ demo: win32
 	@python3 tools/demo.py $(WIN32)
 
 # One script of yours in the stand-in host under wine, headless, on a copy of DOC (else a
-# sample): make try SCRIPT=path/to/script.lua [DOC=file] [CARET=line:column]
+# sample), its boxes and dialogs answered in turn from ANSWERS, then with Enter:
+# make try SCRIPT=path/to/script.lua [DOC=file] [CARET=line:column] [ANSWERS='yes;text:42;choose:3']
 try: win32
-	@python3 tools/try_script.py $(WIN32) "$(SCRIPT)" "$(DOC)" "$(CARET)"
+	@python3 tools/try_script.py $(WIN32) "$(SCRIPT)" "$(DOC)" "$(CARET)" "$(ANSWERS)"
 
 # 500 runs of the real DLL in one stand-in host under wine (load, query, run, unload each):
 # memory before and after against a bound, and the time from Enter to the script's first call.

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """make try: runs one script of yours in the stand-in host under wine, headless, on a copy of
-a document (or on a small sample), answers each of its boxes with Enter, and prints each box,
-each debug output line and the document's lines after the run.
+a document (or on a small sample), answers its boxes and dialogs in turn from ANSWERS (past
+them, or without them, with Enter), and prints each box and dialog with its answer, each debug
+output line and the document's lines after the run.
 
-Usage: tools/try_script.py BUILD_DIR SCRIPT [DOC [CARET]]   (BUILD_DIR: the cross build)
+Usage: tools/try_script.py BUILD_DIR SCRIPT [DOC [CARET [ANSWERS]]]   (BUILD_DIR: the cross build)
+ANSWERS: yes;no;text:42;choose:3;cancel;ok, one for each box or dialog in the order they come.
 
 Exit status: 0 when the script ran to its end; 1 when it failed or was stopped (the plug-in
 showed its own box); 2 when the script or the document cannot be read, or CARET is not
@@ -55,6 +57,9 @@ BOX = re.compile(r'^box owner=\S+ caption=(?:%s|null) text=(?:%s|null) ' % (QUOT
 DEBUG = re.compile(r'^debug text=%s' % QUOTED)
 DOC = re.compile(r'^doc (\d+) after name=%s lines=\d+ caret=(\S+)' % QUOTED)
 DOC_LINE = re.compile(r'^doc (\d+) after line \d+ %s$' % QUOTED)
+DIALOG = re.compile(r'^action dialog (\S+) \S+ caption=%s (.*)$' % QUOTED)
+FIELD = re.compile(r'(\w+)=(?:%s|(\S+))' % QUOTED)
+ANSWER = re.compile(r'^action answer (.*)$')
 
 
 def prepare(build, work, script, doc):
@@ -77,12 +82,12 @@ def prepare(build, work, script, doc):
     return name
 
 
-def run_host(session, work, script_name, doc_name, caret):
+def run_host(session, work, script_name, doc_name, caret, answers):
     log = os.path.join(work, "try.log")
     if os.path.exists(log):
         os.remove(log)
     args = ["wine", "qzhost.exe", "--open", "docs\\" + doc_name, "--caret", caret, "--run",
-            "--do", "choose " + script_name, "--do", "boxes", "--exit", "--log", "try.log",
+            "--do", "choose " + script_name, "--do", "answers " + answers, "--exit", "--log", "try.log",
             "--timeout", str(TIMEOUT_SECONDS)]
     try:
         status = subprocess.run(args, cwd=work, env=session.env(), stdin=subprocess.DEVNULL,
@@ -101,13 +106,33 @@ def indented(text, prefix):
     return ("\n" + prefix).join(text.replace("\r\n", "\n").replace("\r", "\n").split("\n"))
 
 
+def print_dialog(kind, caption, rest):
+    """A dialog of qz.input, qz.choose or qz.show (the console's window too), with its texts."""
+    fields = {m.group(1): unquote(m.group(2)) if m.group(2) is not None else m.group(3)
+              for m in FIELD.finditer(rest)}
+    print('%s "%s":' % (kind, unquote(caption)))
+    for name in ("prompt", "text"):
+        if name in fields:
+            print("    %s: %s" % (name, indented(fields[name], "        ")))
+    if kind == "choose":
+        items = [unquote(m) for m in re.findall(QUOTED, rest.split(" items", 1)[-1])]
+        more = " ..." if rest.endswith("...") else ""
+        print("    %s items, %s selected: %s%s" % (fields.get("count"), fields.get("selected"),
+                                                   ", ".join(items), more))
+
+
 def report(log):
     """Prints what the run showed; gives whether the plug-in showed a box of its own."""
     failed = False
     documents = []
     for line in log:
         box, debug, doc, doc_line = (p.match(line) for p in (BOX, DEBUG, DOC, DOC_LINE))
-        if box:
+        dialog, answer = DIALOG.match(line), ANSWER.match(line)
+        if dialog:
+            print_dialog(dialog.group(1), dialog.group(2), dialog.group(3))
+        elif answer:
+            print("    answered: %s" % answer.group(1))
+        elif box:
             caption = unquote(box.group(1)) if box.group(1) is not None else "(no caption)"
             failed = failed or caption == PLUGIN_CAPTION
             print('box "%s": %s' % (caption, indented(unquote(box.group(2) or ""), "    ")))
@@ -128,14 +153,19 @@ def report(log):
 
 def main():
     if len(sys.argv) < 3 or not sys.argv[2]:
-        print("usage: make try SCRIPT=path/to/script.lua [DOC=file] [CARET=line:column]")
+        print("usage: make try SCRIPT=path/to/script.lua [DOC=file] [CARET=line:column] "
+              "[ANSWERS='yes;no;text:42;choose:3;cancel;ok']")
         return 2
     build = os.path.abspath(sys.argv[1])
     script = os.path.abspath(os.path.expanduser(sys.argv[2]))
     doc = os.path.abspath(os.path.expanduser(sys.argv[3])) if len(sys.argv) > 3 and sys.argv[3] else None
     caret = sys.argv[4] if len(sys.argv) > 4 and sys.argv[4] else "0:0"
+    answers = sys.argv[5] if len(sys.argv) > 5 else ""
     if not re.fullmatch(r"\d+:\d+", caret):
         print("try: CARET=%s is not line:column, both counted from 0" % caret)
+        return 2
+    if answers and not re.fullmatch(r"(yes|no|cancel|ok|text:[^;]*|choose:\d+)(;(yes|no|cancel|ok|text:[^;]*|choose:\d+))*", answers):
+        print("try: ANSWERS=%s is not a list like yes;no;text:42;choose:3;cancel;ok" % answers)
         return 2
     for path in filter(None, (script, doc)):
         if not os.path.isfile(path):
@@ -147,7 +177,7 @@ def main():
     print("try: %s on %s%s" % (os.path.basename(script), doc_name,
                                  "" if doc else " (a sample document)"))
     with WineSession(os.path.join(work, "wineprefix"), fresh=False) as session:
-        status, log = run_host(session, work, os.path.basename(script), doc_name, caret)
+        status, log = run_host(session, work, os.path.basename(script), doc_name, caret, answers)
     failed = report(log)
     if status != 0:
         print("\ntry: the stand-in host ended with status %d; its log: %s"

@@ -45,6 +45,19 @@ bool SaveDocument(Document* d) {
   return ok;
 }
 
+bool SaveDocumentAs(HWND owner, Document* d) {
+  char path[MAX_PATH] = {};
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFile = path;
+  ofn.nMaxFile = MAX_PATH;
+  ofn.Flags = OFN_OVERWRITEPROMPT;
+  if (!GetSaveFileNameA(&ofn)) return false;
+  NameDocument(d, path);
+  return SaveDocument(d);
+}
+
 void OpenWithDialog(HWND owner) {
   char path[MAX_PATH] = {};
   OPENFILENAMEA ofn{};
