@@ -1,5 +1,6 @@
 #include "standin/automation/answers.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "standin/automation/user_input.h"
@@ -15,9 +16,14 @@ constexpr int kBoxTextId = 0xFFFF, kBoxTextIdUnderWine = 100;
 constexpr std::size_t kItemsLogged = 50;
 constexpr std::size_t kTextLogged = (1 << 20) + 1024;  // the console's MiB and its note
 
-std::string QuotedCut(const std::string& text) {
-  if (text.size() <= kTextLogged) return Quote(text);
-  return Quote(text.substr(0, kTextLogged)) + "... bytes=" + Dec(static_cast<long>(text.size()));
+// The start of a long text, and how long it is: a 16 MiB report need not be copied whole.
+std::string QuotedStart(HWND w) {
+  std::size_t length = static_cast<std::size_t>(SendMessageA(w, WM_GETTEXTLENGTH, 0, 0));
+  std::string text(std::min(length, kTextLogged) + 1, '\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageA(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  if (length <= kTextLogged) return Quote(text);
+  return Quote(text) + "... bytes=" + Dec(static_cast<long>(length));
 }
 
 bool Has(HWND w, int id) { return GetDlgItem(w, id) != nullptr; }
@@ -168,7 +174,7 @@ void LogWindow(HWND w, WindowKind kind) {
   switch (kind) {
     case WindowKind::kInput:
       Log("action dialog input " + owner + " caption=" + caption + " prompt=" +
-          Quote(WindowText(GetDlgItem(w, kPromptId))) + " text=" + QuotedCut(WindowText(GetDlgItem(w, kInputBoxId))));
+          Quote(WindowText(GetDlgItem(w, kPromptId))) + " text=" + QuotedStart(GetDlgItem(w, kInputBoxId)));
       return;
     case WindowKind::kChoose: {
       HWND list = GetDlgItem(w, kChoiceListId);
@@ -180,7 +186,7 @@ void LogWindow(HWND w, WindowKind kind) {
     }
     case WindowKind::kShow:
       Log("action dialog show " + owner + " caption=" + caption + " text=" +
-          QuotedCut(WindowText(GetDlgItem(w, kReportBoxId))));
+          QuotedStart(GetDlgItem(w, kReportBoxId)));
       return;
     default: {
       HWND text = GetDlgItem(w, kBoxTextId);
