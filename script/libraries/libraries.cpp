@@ -56,7 +56,7 @@ const ScriptLibrary kScriptLibraries[8] = {
     {"string", luaopen_string, "string"},
     {"table", luaopen_table, "table"},
     {"math", luaopen_math, "math"},
-    {"package", OpenPackage, "require package"},
+    {"package", OpenPackage, "module require package"},
     {"os", OpenOs, "os"},
     {"io", OpenIo, "io"},
     {"qz", OpenQzLibrary, "qz"},  // the editor
