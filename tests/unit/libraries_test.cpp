@@ -72,9 +72,9 @@ TEST(ScriptLibraries, EachNameOpensItsLibraryAndNoOther) {
 }
 
 TEST(ScriptLibraries, KnowsExactlyItsWords) {
-  EXPECT_EQ(ScriptLibraryNames(), "base string table math package os io qz");
+  EXPECT_EQ(ScriptLibraryNames(), "base string table math package os io debug qz");
   for (const ScriptLibrary& library : kScriptLibraries) EXPECT_TRUE(IsScriptLibrary(library.name));
-  for (const char* name : {"debug", "coroutine", "Base", "", "base ", "lib"}) {
+  for (const char* name : {"Debug", "coroutine", "Base", "", "base ", "lib"}) {
     EXPECT_FALSE(IsScriptLibrary(name)) << name;
   }
 }
