@@ -125,8 +125,8 @@ void ReportEnd(const RunawayGuard& guard, const std::string& path) {
   if (!guard.Exited()) {
     WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
   } else if (guard.ExitCode() != 0) {
-    int line = guard.StoppedAtLine();
-    WriteDebugLine(path + (line > 0 ? ":" + std::to_string(line) : "") + ": the script ended with os.exit(" +
+    const std::string& at = guard.ExitedAt();
+    WriteDebugLine((at.empty() ? path + ": " : at) + "the script ended with os.exit(" +
                    std::to_string(guard.ExitCode()) + ")");
   }
 }

@@ -137,15 +137,15 @@ void LookIfDue(lua_State* L) {
 
 void LookAtStopwatch(lua_State* L) { RunawayGuard::Hook(L, nullptr); }
 
-void RaiseExit(lua_State* L, int code) {
+void RaiseExit(lua_State* L, int code, const char* where) {
   RunawayGuard* guard = active;
   if (!guard) {
     luaL_error(L, "os.exit(%d) with no run to end", code);
     std::abort();  // not reached: luaL_error throws
   }
+  guard->exitedAt_ = where;
   guard->stopped_ = guard->exited_ = true;
   guard->exitCode_ = code;
-  guard->stoppedAtLine_ = FileLineRunning(L);
   guard->RaiseStop(L);
 }
 

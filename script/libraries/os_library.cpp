@@ -146,7 +146,8 @@ int Exit(lua_State* L) {
     lua_Number n = luaL_checknumber(L, 1);
     code = n > -2147483649.0 && n < 2147483648.0 ? static_cast<int>(n) : 1;
   }
-  RaiseExit(L, code);
+  luaL_where(L, 1);
+  RaiseExit(L, code, lua_tostring(L, -1));
 }
 
 const luaL_Reg kOsFunctions[] = {

@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -101,6 +102,7 @@ TEST_F(OsLibraryTest, ExitEndsTheRunAtOnceAndTellsOnlyAFailure) {
   struct {
     const char* call;
     const char* code;  // the code told; "" for none
+    const char* at = ":2: ";  // where, after the script's path
   } cases[] = {
       {"os.exit()", ""},
       {"os.exit(true)", ""},
@@ -111,9 +113,9 @@ TEST_F(OsLibraryTest, ExitEndsTheRunAtOnceAndTellsOnlyAFailure) {
       {"os.exit(-2.9)", "-2"},
       {"os.exit(1e100)", "1"},
       {"os.exit('7')", "7"},
-      {"pcall(os.exit, 2)", "2"},
+      {"pcall(os.exit, 2)", "2", ": "},
       {"xpcall(function() os.exit(5) end, function() QZ_MsgBox('handler') end)", "5"},
-      {"coroutine.wrap(function() pcall(os.exit, 4) end)()", "4"},
+      {"coroutine.wrap(function() pcall(os.exit, 4) end)()", "4", ": "},
       {"table.sort({1, 2, 3}, function() os.exit(6) end)", "6"},
   };
   for (const auto& c : cases) {
@@ -121,8 +123,12 @@ TEST_F(OsLibraryTest, ExitEndsTheRunAtOnceAndTellsOnlyAFailure) {
     EXPECT_EQ(RunScript(std::string("#!qzlua base table os\n") + c.call + "\nQZ_MsgBox('after')"), "");
     EXPECT_TRUE(host->boxes.empty());
     if (!*c.code) EXPECT_TRUE(DebugLines().empty());
-    else EXPECT_EQ(DebugLines(), std::vector<std::string>{path + ":2: the script ended with os.exit(" + c.code + ")"});
+    else EXPECT_EQ(DebugLines(), std::vector<std::string>{path + c.at + "the script ended with os.exit(" + c.code + ")"});
   }
+  std::filesystem::create_directories(folder.PathOf("lib"));
+  folder.Write("lib/quits.lua", "\nos.exit(3)");
+  EXPECT_EQ(RunScript("#!qzlua os package\nrequire 'quits'"), "");
+  EXPECT_EQ(DebugLines(), std::vector<std::string>{folder.PathOf("lib/quits.lua") + ":2: the script ended with os.exit(3)"});
   EXPECT_EQ(RunScript("#!qzlua os\nos.exit({})"),
             "Lua runtime error!\n\nmain.lua:2: bad argument #1 to 'exit' (number expected, got table)");
 }
