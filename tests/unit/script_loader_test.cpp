@@ -185,7 +185,7 @@ TEST_F(ScriptLoaderTest, APrecompiledChunkIsRefusedWhereverItStarts) {
 }
 
 TEST_F(ScriptLoaderTest, RefusalsShowTheSyntaxErrorBox) {
-  for (const std::string& bytes : {std::string("#!qzlua debug\nx = 1"), PrecompiledChunk(), kBom + PrecompiledChunk()}) {
+  for (const std::string& bytes : {std::string("#!qzlua lfs\nx = 1"), PrecompiledChunk(), kBom + PrecompiledChunk()}) {
     SCOPED_TRACE(bytes);
     host->boxes.clear();
     ScriptRunner(Script(bytes));
