@@ -20,7 +20,8 @@
 namespace qz {
 namespace {
 
-const AddressKey kHandlerKey{};  // the registry's slot of the message handler
+const AddressKey kHandlerKey{};     // the registry's slot of the message handler
+const AddressKey kRunMessageKey{};  // Lua's message of a run that failed
 
 struct RunSetup {
   lua_CFunction messageHandler;
@@ -34,6 +35,8 @@ int InstallGlobals(lua_State* L) {
   lua_pushlightuserdata(L, setup->traceback);
   lua_pushcclosure(L, setup->messageHandler, 1);
   SetRegistryValue(L, kHandlerKey);
+  lua_pushboolean(L, 0);
+  SetRegistryValue(L, kRunMessageKey);  // made here, so that keeping the message needs no memory
   InstallConstantTables(L);
   InstallScriptFunctions(L);
   return 0;
@@ -83,10 +86,12 @@ struct FileRun {
   std::string message;  // Lua's, for a run that failed
 };
 
+// The message is copied out once the protected call is over: no C++ exception may start
+// inside one.
 int CallRunFile(lua_State* L) {
   auto* run = static_cast<FileRun*>(lua_touserdata(L, 1));
   run->code = RunFile(L, *run->path, PushMessageHandler(L), OpenScriptWords);
-  if (run->code != kRunOk) run->message = ErrorMessage(L);
+  if (run->code != kRunOk) SetRegistryValue(L, kRunMessageKey);
   return 0;
 }
 
@@ -95,9 +100,16 @@ int CallRunFile(lua_State* L) {
 // whole, and the only error that can reach this level, the runaway guard's stop
 // aside, is running out of memory.
 int RunFileProtected(lua_State* L, FileRun* run) {
-  if (lua_cpcall(L, CallRunFile, run) == 0) return run->code;
-  run->message = "not enough memory";
-  return kMemoryError;
+  if (lua_cpcall(L, CallRunFile, run) != 0) {
+    run->message = "not enough memory";
+    return kMemoryError;
+  }
+  if (run->code != kRunOk) {
+    PushRegistryValue(L, kRunMessageKey);
+    run->message = ErrorMessage(L);
+    lua_pop(L, 1);
+  }
+  return run->code;
 }
 
 // The state is closed however the run ends, a report that throws included, so that
