@@ -17,8 +17,14 @@ namespace {
 
 constexpr char kDefaultCaption[] = "Lua";
 
-// An empty text goes to the system as null: an empty caption gives the default title.
-const char* TextOrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+// The argument's text as ArgText reads it, but Lua's own bytes, valid while the argument is
+// on the stack: a copy would lie outside the script's memory cap. An empty text goes to the
+// system as null: an empty caption gives the default title.
+const char* ArgTextOrNull(lua_State* L, int index) {
+  std::size_t length = 0;
+  const char* text = lua_isstring(L, index) ? lua_tolstring(L, index, &length) : nullptr;
+  return length ? text : nullptr;
+}
 
 }  // namespace
 
@@ -35,11 +41,10 @@ int QZ_SendMex(lua_State* L) {
 
 int QZ_MsgBox(lua_State* L) {
   int n = lua_gettop(L);
-  std::string text = n >= 1 ? ArgText(L, 1) : std::string();
-  std::string caption = n >= 2 ? ArgText(L, 2) : std::string(kDefaultCaption);
+  const char* text = n >= 1 ? ArgTextOrNull(L, 1) : nullptr;
+  const char* caption = n >= 2 ? ArgTextOrNull(L, 2) : kDefaultCaption;
   StopwatchPaused open;  // the time the box is open does not count
-  sys::MessageBox(hostContext.hwndMain, TextOrNull(text), TextOrNull(caption),
-                  sys::kMbOk | sys::kMbIconInformation);
+  sys::MessageBox(hostContext.hwndMain, text, caption, sys::kMbOk | sys::kMbIconInformation);
   return 0;
 }
 
