@@ -156,6 +156,7 @@ void ReportFailure(int code, const std::string& path, const std::string& message
 void ScriptRunner(const std::string& path) { ScriptRunner(path, GatherTraceback); }
 
 void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
+  ScriptUndoGroups undoGroups;  // closed last, after the finalizers too
   ScriptMemory memory;
   lua_State* L = memory.NewState();  // no standard library is opened
   if (!L) {
