@@ -165,6 +165,7 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   }
   std::vector<std::string> traceback;
   RunSetup setup{messageHandler, &traceback};
+  ConstantChunks();  // made here, once, outside Lua's protected call
   lua_cpcall(L, InstallGlobals, &setup);
   RunawayGuard guard(L, kPluginName);  // kept until the state is closed: closing may run the script's code
   ClosedAtEnd closed{L};

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "lauxlib.h"
-
 #include "script/engine/binding.h"
 
 namespace qz {
@@ -269,45 +267,48 @@ const Constant ConstantData[kConstantCount] = {
 
 namespace {
 
-constexpr const char* kKinds[3] = {"P", "C", "M"};
-constexpr const char* kTableStarts[3] = {"_QZP = {", "_QZC = {", "_QZM = {"};
-
-// The chunk of one kind, piece by piece, to `add`: "_QZP = {NAME = VALUE, ..., LAST = 242} ".
-template <typename Add>
-void AddChunk(const Constant* constants, std::size_t count, int kind, Add add) {
-  add(kTableStarts[kind]);
-  bool first = true;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (std::strcmp(constants[i].kind, kKinds[kind]) != 0) continue;
-    if (!first) add(", ");
-    first = false;
-    add(constants[i].name);
-    add(" = ");
-    add(constants[i].value);
-  }
-  add("} ");
+// Appends "NAME = VALUE, " in one step.
+void AppendEntry(std::string& chunk, const Constant& entry) {
+  std::size_t name = std::strlen(entry.name), value = std::strlen(entry.value);
+  std::size_t at = chunk.size();
+  chunk.resize(at + name + value + 5);
+  char* out = &chunk[at];
+  std::memcpy(out, entry.name, name);
+  std::memcpy(out + name, " = ", 3);
+  std::memcpy(out + name + 3, entry.value, value);
+  std::memcpy(out + name + 3 + value, ", ", 2);
 }
 
 }  // namespace
 
 std::array<std::string, 3> BuildConstantChunks(const Constant* constants, std::size_t count) {
-  std::array<std::string, 3> chunks;
-  for (int k = 0; k < 3; ++k) AddChunk(constants, count, k, [&](const char* piece) { chunks[k] += piece; });
+  static const char* const kKinds[3] = {"P", "C", "M"};
+  std::array<std::string, 3> chunks = {"_QZP = {", "_QZC = {", "_QZM = {"};
+  for (std::size_t i = 0; i < count; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      if (std::strcmp(constants[i].kind, kKinds[k]) == 0) AppendEntry(chunks[k], constants[i]);
+    }
+  }
+  // The comma behind the last entry becomes the closing brace: "..., LAST = 242} ".
+  for (std::string& chunk : chunks) {
+    if (chunk.back() == '{')
+      chunk += "} ";  // a kind with no entries still gives a valid table
+    else
+      chunk[chunk.size() - 2] = '}';
+  }
   return chunks;
 }
 
-// Built in Lua's heap: this runs inside a protected call, where no C++ exception may start.
+const std::array<std::string, 3>& ConstantChunks() {
+  static const std::array<std::string, 3> chunks = BuildConstantChunks(ConstantData, kConstantCount);
+  return chunks;
+}
+
 int InstallConstantTables(lua_State* L) {
-  int code = kRunOk;
-  for (int k = 0; k < 3; ++k) {
-    luaL_Buffer chunk;
-    luaL_buffinit(L, &chunk);
-    AddChunk(ConstantData, kConstantCount, k, [&](const char* piece) { luaL_addstring(&chunk, piece); });
-    luaL_pushresult(&chunk);
-    code = RunChunk(L, lua_tostring(L, -1));
-    lua_pop(L, 1);
-  }
-  return code;
+  const std::array<std::string, 3>& chunks = ConstantChunks();
+  RunChunk(L, chunks[0]);
+  RunChunk(L, chunks[1]);
+  return RunChunk(L, chunks[2]);
 }
 
 }  // namespace qz

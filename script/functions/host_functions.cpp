@@ -31,22 +31,26 @@ const char* ArgTextOrNull(lua_State* L, int index) {
   return length ? text : nullptr;
 }
 
+// The script gets only 0: the debug line names the message. Out of QZ_SendMex, so that the
+// send's path carries no frame for the line.
+[[gnu::noinline, gnu::cold]] int RefuseSystemMessage(lua_State* L, std::int32_t message) {
+  char line[120];
+  std::snprintf(line, sizeof line, kSystemMessageNotSent, message, static_cast<unsigned>(message));
+  WriteDebugLine(line);
+  PushInteger(L, 0);
+  return 1;
+}
+
 }  // namespace
 
 // A system message that may take an address is not sent: the script's number there would
-// crash the host. The debug line names it, as the script gets only 0.
+// crash the host.
 int QZ_SendMex(lua_State* L) {
   int n = lua_gettop(L);
   std::int32_t message = n >= 1 ? ArgInteger(L, 1) : 0;
   std::int32_t wParam = n >= 2 ? ArgInteger(L, 2) : 0;
   std::int32_t lParam = n >= 3 ? ArgInteger(L, 3) : 0;
-  if (!IsSendableToHost(static_cast<std::uint32_t>(message))) {
-    char line[120];
-    std::snprintf(line, sizeof line, kSystemMessageNotSent, message, static_cast<unsigned>(message));
-    WriteDebugLine(line);
-    PushInteger(L, 0);
-    return 1;
-  }
+  if (!IsSendableToHost(static_cast<std::uint32_t>(message))) return RefuseSystemMessage(L, message);
   sys::LResult result = sys::SendMessage(hostContext.hwndMain, static_cast<std::uint32_t>(message),
                                          static_cast<std::uint32_t>(wParam), lParam);
   PushInteger(L, static_cast<std::int32_t>(result));

@@ -19,8 +19,7 @@ const SystemMessage kSendableSystemMessages[] = {
 };
 const std::size_t kSendableSystemMessageCount = sizeof kSendableSystemMessages / sizeof kSendableSystemMessages[0];
 
-bool IsSendableToHost(unsigned message) {
-  if (message >= kWmUser) return true;
+bool IsSendableSystemMessage(unsigned message) {
   for (const SystemMessage& m : kSendableSystemMessages)
     if (m.number == message) return true;
   return false;

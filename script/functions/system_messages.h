@@ -19,7 +19,7 @@ struct SystemMessage {
 extern const SystemMessage kSendableSystemMessages[];
 extern const std::size_t kSendableSystemMessageCount;
 
-// True from WM_USER up, and for the messages listed.
-bool IsSendableToHost(unsigned message);
+bool IsSendableSystemMessage(unsigned message);  // one of those listed
+inline bool IsSendableToHost(unsigned message) { return message >= kWmUser || IsSendableSystemMessage(message); }
 
 }  // namespace qz
