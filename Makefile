@@ -68,7 +68,7 @@ bench-wine: win32
 
 test: native win32 asan fuzz-build
 	ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)
-	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) ctest --test-dir $(WIN32) --output-on-failure
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) ctest --test-dir $(WIN32) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 	@bash fuzz/run.sh $(FUZZ) 3 7
 
