@@ -1,12 +1,14 @@
 #include "script/libraries/libraries.h"
 
-#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "lauxlib.h"
 #include "lualib.h"
+#include "script/engine/script_loader.h"
 #include "script/libraries/base_library.h"
 #include "script/libraries/console.h"
+#include "script/libraries/debug_library.h"
 #include "script/libraries/io_library.h"
 #include "script/libraries/os_library.h"
 #include "script/libraries/qz_library.h"
@@ -15,11 +17,48 @@
 namespace qz {
 namespace {
 
-const ScriptLibrary* FindLibrary(const std::string& name) {
+const ScriptLibrary* FindLibrary(std::string_view name) {
   for (const ScriptLibrary& library : kScriptLibraries) {
     if (name == library.name) return &library;
   }
   return nullptr;
+}
+
+constexpr std::size_t kLibraryCount = std::size(kScriptLibraries);
+
+void OpenLibrary(lua_State* L, const ScriptLibrary& library, const char* scriptPath) {
+  lua_pushcfunction(L, library.open);
+  lua_pushstring(L, library.name);
+  lua_pushstring(L, scriptPath);
+  lua_call(L, 2, 0);
+}
+
+// The libraries that `all` stands for: every one but console, whose window a script asks for
+// on its own.
+bool InAll(const ScriptLibrary& library) { return std::string_view(library.name) != "console"; }
+
+// Opens the library the word names, or for all each of its libraries; each library once,
+// however often it is named. Takes no C++ heap: it runs inside the run's protected call.
+void OpenWord(lua_State* L, std::string_view word, const char* scriptPath, bool (&opened)[kLibraryCount]) {
+  for (std::size_t i = 0; i < kLibraryCount; ++i) {
+    const ScriptLibrary& library = kScriptLibraries[i];
+    bool named = word == kAllWord ? InAll(library) : word == library.name;
+    if (!named || opened[i]) continue;
+    opened[i] = true;
+    OpenLibrary(L, library, scriptPath);
+  }
+}
+
+// The known words, in Lua's heap: the opener runs inside a protected call.
+void PushScriptWordNames(lua_State* L) {
+  luaL_Buffer names;
+  luaL_buffinit(L, &names);
+  for (const ScriptLibrary& library : kScriptLibraries) {
+    luaL_addstring(&names, library.name);
+    luaL_addchar(&names, ' ');
+  }
+  luaL_addstring(&names, kAllWord);
+  luaL_pushresult(&names);
 }
 
 bool HasWord(const char* words, const std::string& word) {
@@ -37,24 +76,23 @@ std::string NilGlobal(const std::string& message, const std::string& verb) {
   return end == std::string::npos ? "" : message.substr(start, end - start);
 }
 
-// The libraries that `all` stands for: every one but console, whose window a script asks for
-// on its own.
-bool InAll(const ScriptLibrary& library) { return std::string(library.name) != "console"; }
-
 struct WordsOpening {
-  const std::vector<std::string>* words;
+  std::string_view line;
   const std::string* path;
 };
 
 int OpenWordsProtected(lua_State* L) {
   auto* opening = static_cast<const WordsOpening*>(lua_touserdata(L, 1));
-  OpenScriptLibraries(L, *opening->words, *opening->path);
+  bool opened[kLibraryCount] = {};
+  std::size_t at = 0;
+  for (std::string_view word; !(word = NextLibraryWord(opening->line, &at)).empty();)
+    OpenWord(L, word, opening->path->c_str(), opened);
   return 0;
 }
 
 }  // namespace
 
-const ScriptLibrary kScriptLibraries[9] = {
+const ScriptLibrary kScriptLibraries[10] = {
     {"base", OpenBase,
      "assert collectgarbage error gcinfo getfenv getmetatable ipairs load loadstring newproxy next "
      "pairs pcall print rawequal rawget rawset select setfenv setmetatable tonumber tostring type "
@@ -62,53 +100,44 @@ const ScriptLibrary kScriptLibraries[9] = {
     {"string", luaopen_string, "string"},
     {"table", luaopen_table, "table"},
     {"math", luaopen_math, "math"},
-    {"package", OpenPackage, "require package"},
+    {"package", OpenPackage, "module require package"},
     {"os", OpenOs, "os"},
     {"io", OpenIo, "io"},
+    {"debug", OpenDebug, "debug"},
     {"qz", OpenQzLibrary, "qz"},  // the editor
     {"console", OpenConsole, "print"},  // base's print, and its output gathered for a window
 };
 
-bool IsScriptLibrary(const std::string& name) { return FindLibrary(name) != nullptr; }
+bool IsScriptLibrary(std::string_view name) { return FindLibrary(name) != nullptr; }
 
-bool IsScriptWord(const std::string& word) { return word == kAllWord || IsScriptLibrary(word); }
+bool IsScriptWord(std::string_view word) { return word == kAllWord || IsScriptLibrary(word); }
 
 std::string ScriptWordNames() {
   std::string names;
-  for (const ScriptLibrary& library : kScriptLibraries)
-    names += (names.empty() ? "" : " ") + std::string(library.name);
-  return names + " " + kAllWord;
+  for (const ScriptLibrary& library : kScriptLibraries) names += std::string(library.name) + " ";
+  return names + kAllWord;
 }
 
 void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names,
                          const std::string& scriptPath) {
-  std::vector<const ScriptLibrary*> opened;  // each once, however often it is named
-  auto open = [&](const ScriptLibrary& library) {
-    if (std::find(opened.begin(), opened.end(), &library) != opened.end()) return;
-    opened.push_back(&library);
-    lua_pushcfunction(L, library.open);
-    lua_pushstring(L, library.name);
-    lua_pushstring(L, scriptPath.c_str());
-    lua_call(L, 2, 0);
-  };
-  for (const std::string& name : names) {
-    if (name == kAllWord) {
-      for (const ScriptLibrary& library : kScriptLibraries)
-        if (InAll(library)) open(library);
-    } else if (const ScriptLibrary* library = FindLibrary(name)) {
-      open(*library);
-    }
-  }
+  bool opened[kLibraryCount] = {};
+  for (const std::string& name : names) OpenWord(L, name, scriptPath.c_str(), opened);
 }
 
-int OpenScriptWords(lua_State* L, const std::vector<std::string>& words, const std::string& path) {
-  for (const std::string& word : words) {
+// Runs inside the run's protected call: its texts are made in Lua's heap.
+int OpenScriptWords(lua_State* L, std::string_view libraryLine, const std::string& path) {
+  std::size_t at = 0;
+  for (std::string_view word; !(word = NextLibraryWord(libraryLine, &at)).empty();) {
     if (IsScriptWord(word)) continue;
+    lua_pushlstring(L, word.data(), word.size());
+    PushScriptWordNames(L);
     lua_pushfstring(L, "%s:1: unknown library '%s' on the #!qzlua line (known: %s)", path.c_str(),
-                    word.c_str(), ScriptWordNames().c_str());
+                    lua_tostring(L, -2), lua_tostring(L, -1));
+    lua_replace(L, -3);
+    lua_pop(L, 1);
     return LUA_ERRSYNTAX;
   }
-  WordsOpening opening{&words, &path};
+  WordsOpening opening{libraryLine, &path};
   return lua_cpcall(L, OpenWordsProtected, &opening);
 }
 

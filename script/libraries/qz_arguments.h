@@ -9,9 +9,13 @@
 
 namespace qz {
 
-// A line, a column or a count.
+constexpr std::int32_t kPastTheEnd = INT32_MAX;  // a line or column behind any text
+
+// A line or a column of the document, or a count. One of 2^31 or more lies past the end,
+// which the processor's conversion would make -2^31, before the start.
 inline std::int32_t CheckPosition(lua_State* L, int index) {
-  return NumberToInteger(luaL_checknumber(L, index));
+  lua_Number position = luaL_checknumber(L, index);
+  return position >= 2147483647.5 ? kPastTheEnd : NumberToInteger(position);  // .5 rounds up to 2^31
 }
 
 inline std::int32_t OptPosition(lua_State* L, int index, std::int32_t absent) {

@@ -12,6 +12,7 @@
 #include "host/editor.h"
 #include "script/engine/binding.h"
 #include "script/engine/guarded.h"
+#include "script/engine/runaway_guard.h"
 #include "script/libraries/qz_arguments.h"
 #include "script/libraries/qz_dialogs.h"
 #include "script/libraries/sendable_messages.h"
@@ -19,7 +20,7 @@
 namespace qz {
 namespace {
 
-constexpr std::int32_t kPastTheEnd = INT32_MAX;  // a line or column behind any text
+constexpr std::int64_t kLinesPerLook = 4096;     // line reads, each a host call, between looks
 
 EditRange CheckRange(lua_State* L, int first) {
   return EditRange{CheckPosition(L, first), CheckPosition(L, first + 1), CheckPosition(L, first + 2),
@@ -38,12 +39,14 @@ std::size_t ColumnIn(std::string_view line, std::int64_t column) {
 }
 
 // The range's text, its lines joined with CR LF: GETLINECOUNT, then one GETLINE a line. Built
-// in Lua's heap, under the script's memory cap, however long the document.
+// in Lua's heap, under the script's memory cap, however long the document; and the runaway
+// guard looks between reads, as no instruction runs here.
 void PushRangeText(lua_State* L, const EditRange& range) {
   LineSpan span = SpanOf(range, EditorGetLineCount());
   luaL_Buffer text;
   luaL_buffinit(L, &text);
   for (std::int64_t line = span.first; line <= span.last; ++line) {
+    if ((line - span.first) % kLinesPerLook == kLinesPerLook - 1) LookAtStopwatch(L);
     std::string_view whole = EditorGetLine(static_cast<std::int32_t>(line));
     LineInUse kept;  // adding may run a finalizer that reads another line
     if (line > span.first) luaL_addlstring(&text, "\r\n", 2);
