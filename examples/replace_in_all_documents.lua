@@ -11,8 +11,9 @@ local with = qz.input("Replace \"" .. find .. "\" with:", "", caption)
 if not with then return end
 local titles = qz.documents()
 if #titles == 0 then return end
-local question = "Replace \"" .. find .. "\" with \"" .. with .. "\" in these " .. #titles ..
-                 " documents?\n\n" .. table.concat(titles, "\n")
+local where = #titles == 1 and "this document" or "these " .. #titles .. " documents"
+local question = "Replace \"" .. find .. "\" with \"" .. with .. "\" in " .. where .. "?\n\n" ..
+                 table.concat(titles, "\n")
 if not qz.ask(question, caption) then return end
 
 local pattern = find:gsub("%p", "%%%0")       -- every character as itself
