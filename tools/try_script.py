@@ -202,22 +202,28 @@ def host_args(t, doc_name):
     if t.anchor:
         args += ["--select", "%d:%d" % t.anchor]
     args += ["--clipboard-file", "clip.txt"] if t.clip is not None else ["--clipboard-empty"]
-    return args + ["--run", "--do", "choose " + os.path.basename(t.script), "--do", "boxes",
-                   "--exit", "--log", "try.log", "--timeout", str(TIMEOUT_SECONDS)]
+    return args + ["--run"] + answers(t) + ["--exit", "--log", "try.log", "--timeout", str(TIMEOUT_SECONDS)]
+
+
+def answers(t):
+    """The host's actions: the script picked in the chooser, each box answered with Enter."""
+    return ["--do", "choose " + os.path.basename(t.script), "--do", "boxes"]
 
 
 def run_host(session, work, args):
     log = os.path.join(work, "try.log")
     if os.path.exists(log):
         os.remove(log)
-    try:
-        # Output to nothing, not a pipe: wine's helpers would hold a pipe open.
-        status = subprocess.run(["wine", "qzhost.exe"] + args, cwd=work, env=session.env(),
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL, timeout=TIMEOUT_SECONDS + 30).returncode
-    except subprocess.TimeoutExpired:  # its own watchdog did not end it
-        session.kill_wine()
-        status = None
+    # Its standard error to a file, not a pipe, which wine's helpers would hold open, nor to
+    # /dev/null, where wine takes most of a millisecond for each line the host echoes.
+    with open(os.path.join(work, "stderr.txt"), "wb") as stderr:
+        try:
+            status = subprocess.run(["wine", "qzhost.exe"] + args, cwd=work, env=session.env(),
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=stderr, timeout=TIMEOUT_SECONDS + 30).returncode
+        except subprocess.TimeoutExpired:  # its own watchdog did not end it
+            session.kill_wine()
+            status = None
     if not os.path.exists(log):
         return status, ["fail the stand-in host wrote no log"]
     with open(log, encoding="latin-1") as f:
