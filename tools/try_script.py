@@ -12,6 +12,7 @@ Usage: tools/try SCRIPT=path [SETTING=value...] [--built BUILD_DIR] [--work DIR]
 Exit status: 0 the script ran to its end; 1 it failed or was stopped (the plug-in showed its
 own box); 2 a setting cannot be read, or the script or the document; 3 the build failed;
 4 the stand-in host failed (its status and its log are named)."""
+import argparse
 import difflib
 import os
 import re
@@ -32,7 +33,7 @@ SAMPLE = "".join(line + "\n" for line in [
 ])
 PLUGIN_CAPTION = "Lua script interface"  # the caption of the plug-in's own boxes
 TIMEOUT_SECONDS = 120  # the runaway guard asks after 10 s, and Enter answers Yes: stop
-CLIP_SHOWN = 200       # bytes of the clipboard shown after the run, unless FULL=1
+CLIP_SHOWN = 200       # characters of the clipboard shown after the run, unless FULL=1
 
 RAN, FAILED, BAD_INPUT, BUILD_FAILED, HOST_FAILED = 0, 1, 2, 3, 4
 
@@ -56,7 +57,7 @@ class Trial:
 
 def existing_file(value):
     path = os.path.abspath(os.path.expanduser(value))
-    if not os.path.isfile(path):
+    if not os.path.isfile(path) or not os.access(path, os.R_OK):
         raise Refused("cannot read %s" % path)
     return path
 
@@ -123,7 +124,7 @@ SETTINGS = [
     ("LIB", "dir", read_lib),
     ("FULL", "1", read_full),
 ]
-USAGE = "usage: make try SCRIPT=path/to/script.lua %s" % " ".join(
+USAGE = "make try SCRIPT=path/to/script.lua %s" % " ".join(
     "[%s=%s]" % (name, takes) for name, takes, _ in SETTINGS[1:])
 
 
@@ -133,10 +134,10 @@ def read_settings(words):
     for word in words:
         name, equals, value = word.partition("=")
         if not equals or name not in (row[0] for row in SETTINGS):
-            raise Refused("%s is not a setting; %s" % (word, USAGE[len("usage: "):]))
+            raise Refused("%s is not a setting; %s" % (word, USAGE))
         given[name] = value
     if not given.get("SCRIPT"):
-        raise Refused(USAGE[len("usage: "):])
+        raise Refused("which script? " + USAGE)
     if given.get("CARET") and given.get("SELECT"):
         raise Refused("CARET and SELECT both place the caret: give one of them")
     t = Trial()
@@ -343,9 +344,10 @@ def selection(caret, anchor):
 def clipboard_text(data, full):
     if data is None:
         return "clipboard empty"
-    if full or len(data) <= CLIP_SHOWN:
-        return 'clipboard "%s"' % escaped(data)
-    return 'clipboard "%s..." (%d bytes; FULL=1 shows them all)' % (escaped(data[:CLIP_SHOWN]), len(data))
+    text = escaped(data)
+    if full or len(text) <= CLIP_SHOWN:
+        return 'clipboard "%s"' % text
+    return 'clipboard "%s..." (%d bytes; FULL=1 shows them all)' % (text[:CLIP_SHOWN], len(data))
 
 
 def show_document(d, full):
@@ -398,20 +400,17 @@ def headline(t, doc_name):
 
 def main(argv):
     sys.stdout.reconfigure(errors="backslashreplace")
-    words, build, work = [], None, None
-    i = 0
-    while i < len(argv):
-        if argv[i] in ("--built", "--work") and i + 1 < len(argv):
-            build, work = (argv[i + 1], work) if argv[i] == "--built" else (build, argv[i + 1])
-            i += 2
-        else:
-            words.append(argv[i])
-            i += 1
+    p = argparse.ArgumentParser(prog="tools/try", usage=USAGE)
+    p.add_argument("settings", nargs="*")
+    p.add_argument("--built", help="a cross build to use as it is, without building")
+    p.add_argument("--work", help="the folder the run is laid out in (default BUILD/try)")
+    args = p.parse_args(argv)
     try:
-        t = read_settings(words)
+        t = read_settings(args.settings)
     except Refused as why:
         print("try: %s" % why)
         return BAD_INPUT
+    build, work = args.built, args.work
     if build:
         build = os.path.abspath(build)
     else:

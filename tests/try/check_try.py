@@ -70,7 +70,7 @@ REFUSED = [
     (["SCRIPT=look.lua", "LIB=notes.txt"], "try: LIB=notes.txt is not a folder"),
     (["SCRIPT=look.lua", "SELEKT=0:0-1:0"], "try: SELEKT=0:0-1:0 is not a setting; make try SCRIPT="),
     (["SCRIPT=gone.lua"], "try: cannot read {scratch}/gone.lua"),
-    (["DOC=notes.txt"], "try: make try SCRIPT=path/to/script.lua"),
+    (["DOC=notes.txt"], "try: which script? make try SCRIPT=path/to/script.lua"),
 ]
 
 
