@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 BENCH := build/bench
 DIST := build/dist
 
-.PHONY: all bootstrap native win32 dist test demo try clean asan fuzz-build fuzz fuzz-short bench bench-count bench-wine
+.PHONY: all bootstrap native win32 win32-tree dist test demo try clean asan fuzz-build fuzz fuzz-short bench bench-count bench-wine
 
 all: native win32
 
@@ -23,8 +23,10 @@ native: bootstrap
 
 # The toolchain counts only when the tree is first made; given again, CMake warns it unused.
 WIN32_TOOLCHAIN = $(if $(wildcard $(WIN32)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
-win32: bootstrap
+win32-tree: bootstrap
 	@cmake -S . -B $(WIN32) $(WIN32_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+win32: win32-tree
 	@cmake --build $(WIN32) -j $(JOBS)
 
 # The release zip and its checksums, laid out by dist/manifest.txt (Debian's python3 has the
@@ -82,10 +84,15 @@ demo: win32
 	@python3 tools/demo.py $(WIN32)
 
 # One script of yours in the stand-in host under wine, headless, on a copy of DOC (else a
-# sample), its boxes and dialogs answered in turn from ANSWERS, then with Enter:
-# make try SCRIPT=path/to/script.lua [DOC=file] [CARET=line:column] [ANSWERS='yes;text:42;choose:3']
-try: win32
-	@python3 tools/try_script.py $(WIN32) "$(SCRIPT)" "$(DOC)" "$(CARET)" "$(ANSWERS)"
+# sample); tools/try builds what it needs, quietly. The settings (tools/try_script.py):
+# make try SCRIPT=path/to/script.lua [DOC=file] [CARET=l:c | SELECT=l1:c1-l2:c2]
+#          [CLIP=text | CLIP=@file] [LIB=dir] [FULL=1] [ANSWERS='yes;text:42;choose:3']
+# Each reaches the tool from make's environment, so that no quoting can change it; any other
+# variable given on the command line goes too, so that the tool refuses a misspelt setting.
+TRY_SETTINGS := SCRIPT DOC CARET SELECT CLIP LIB FULL ANSWERS
+TRY_GIVEN = $(filter-out JOBS,$(foreach v,$(.VARIABLES),$(if $(filter command line,$(origin $v)),$v)))
+try:
+	@tools/try $(foreach s,$(sort $(TRY_SETTINGS) $(TRY_GIVEN)),$(if $(value $s),"$s=$$$s"))
 
 # 500 runs of the real DLL in one stand-in host under wine (load, query, run, unload each):
 # memory before and after against a bound, and the time from Enter to the script's first call.

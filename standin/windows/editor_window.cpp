@@ -15,9 +15,14 @@ namespace {
 const char kClassName[] = "QZHostEditor";
 bool copyWholeLines = false;
 
+constexpr int kMargin = 2;       // pixels left of the first column
+constexpr int kWheelLines = 3;   // lines a notch of the mouse wheel scrolls
+
 struct Editor {
   TextBuffer* buffer;
-  int top = 0;  // first line shown
+  int top = 0;   // first line shown
+  int left = 0;  // first column shown, tabs expanded
+  int tabSize = 4;
   int charWidth = 8;
   int lineHeight = 16;
 };
@@ -26,19 +31,111 @@ Editor* EditorOf(HWND window) {
   return reinterpret_cast<Editor*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
-void ShowCaretAt(HWND window, Editor* e) {
-  Position c = e->buffer->caret();
+// --- the view: tabs to their stops, the lines and columns shown ------------
+
+// The column at which the line's text before `column` ends, each tab reaching the next stop.
+int ViewColumn(const Editor* e, const std::string& line, int column) {
+  int shown = 0;
+  for (int i = 0; i < column && i < static_cast<int>(line.size()); ++i)
+    shown = line[i] == '\t' ? (shown / e->tabSize + 1) * e->tabSize : shown + 1;
+  return shown;
+}
+
+// Back: the text's column shown at `shown`; inside a tab, the tab's own.
+int TextColumn(const Editor* e, const std::string& line, int shown) {
+  int at = 0;
+  for (int i = 0; i < static_cast<int>(line.size()); ++i) {
+    at = line[i] == '\t' ? (at / e->tabSize + 1) * e->tabSize : at + 1;
+    if (at > shown) return i;
+  }
+  return static_cast<int>(line.size());
+}
+
+std::string Expanded(const Editor* e, const std::string& line) {
+  std::string shown;
+  for (char c : line) {
+    if (c == '\t') shown.append(e->tabSize - shown.size() % e->tabSize, ' ');
+    else shown += c;
+  }
+  return shown;
+}
+
+struct Extent {
+  int rows, columns;  // whole ones that fit, at least 1
+};
+
+Extent ViewExtent(HWND window, const Editor* e) {
   RECT client;
   GetClientRect(window, &client);
-  int rows = std::max(1, static_cast<int>(client.bottom / e->lineHeight));
-  if (c.line < e->top) e->top = c.line;
-  if (c.line >= e->top + rows) e->top = c.line - rows + 1;
-  if (GetFocus() == window)
-    SetCaretPos(2 + c.column * e->charWidth, (c.line - e->top) * e->lineHeight);
+  return {std::max(1, static_cast<int>(client.bottom / e->lineHeight)),
+          std::max(1, static_cast<int>((client.right - kMargin) / e->charWidth))};
+}
+
+void PlaceCaret(HWND window, const Editor* e) {
+  if (GetFocus() != window) return;
+  Position c = e->buffer->caret();
+  int column = ViewColumn(e, e->buffer->Line(c.line), c.column);
+  SetCaretPos(kMargin + (column - e->left) * e->charWidth, (c.line - e->top) * e->lineHeight);
+}
+
+// Scrolls the least that shows the caret.
+void ShowCaretAt(HWND window, Editor* e) {
+  Position c = e->buffer->caret();
+  Extent view = ViewExtent(window, e);
+  int column = ViewColumn(e, e->buffer->Line(c.line), c.column);
+  e->top = std::clamp(e->top, c.line - view.rows + 1, c.line);
+  e->left = std::clamp(e->left, column - view.columns + 1, column);
+  PlaceCaret(window, e);
 }
 
 void Changed(HWND window) {
   ShowCaretAt(window, EditorOf(window));
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+// The scroll bars as the view stands, whatever moved it; called on every paint, which any
+// change of the view asks for. A range always holds the view, past the text's end included.
+void FollowView(HWND window, const Editor* e) {
+  Extent view = ViewExtent(window, e);
+  int widest = 0;
+  for (int l = 0; l < e->buffer->LineCount(); ++l) {
+    const std::string& line = e->buffer->Line(l);
+    widest = std::max(widest, ViewColumn(e, line, static_cast<int>(line.size())));
+  }
+  SCROLLINFO bar{sizeof bar, SIF_ALL | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+  bar.nMax = std::max(e->buffer->LineCount(), e->top + view.rows) - 1;
+  bar.nPage = view.rows;
+  bar.nPos = e->top;
+  SetScrollInfo(window, SB_VERT, &bar, TRUE);
+  bar.nMax = std::max(widest, e->left + view.columns) - 1;
+  bar.nPage = view.columns;
+  bar.nPos = e->left;
+  SetScrollInfo(window, SB_HORZ, &bar, TRUE);
+}
+
+// A scroll bar moved by the user: the new first line or column.
+int Scrolled(HWND window, int bar, WPARAM request, int now, int page) {
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(window, bar, &info);
+  int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
+  switch (LOWORD(request)) {
+    case SB_LINEUP: return std::max(0, now - 1);
+    case SB_LINEDOWN: return std::min(last, now + 1);
+    case SB_PAGEUP: return std::max(0, now - page);
+    case SB_PAGEDOWN: return std::min(last, now + page);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return info.nTrackPos;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return last;
+    default: return now;
+  }
+}
+
+void ScrollTo(HWND window, Editor* e, int top, int left) {
+  if (top == e->top && left == e->left) return;
+  e->top = std::max(0, top);
+  e->left = std::max(0, left);
+  PlaceCaret(window, e);
   InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -135,7 +232,9 @@ void OnChar(HWND window, Editor* e, WPARAM ch) {
 void OnLeftButtonDown(HWND window, Editor* e, LPARAM lParam) {
   SetFocus(window);
   int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-  e->buffer->SetCaret({e->top + y / e->lineHeight, (x - 2 + e->charWidth / 2) / e->charWidth});
+  int line = std::min(e->top + y / e->lineHeight, e->buffer->LineCount() - 1);
+  int shown = e->left + std::max(0, x - kMargin + e->charWidth / 2) / e->charWidth;
+  e->buffer->SetCaret({line, TextColumn(e, e->buffer->Line(line), shown)});
   Changed(window);
 }
 
@@ -158,6 +257,7 @@ void PaintSegment(HDC dc, int x, int y, const std::string& text, bool selected) 
 }
 
 void OnPaint(HWND window, Editor* e) {
+  FollowView(window, e);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
@@ -173,9 +273,13 @@ void OnPaint(HWND window, Editor* e) {
     int to = l < b.line ? n : l == b.line ? std::min(b.column, n) : 0;
     if (l < a.line || l > b.line) from = to = n;
     to = std::max(to, from);
-    PaintSegment(dc, 2, y, line.substr(0, from), false);
-    PaintSegment(dc, 2 + from * e->charWidth, y, line.substr(from, to - from), true);
-    PaintSegment(dc, 2 + to * e->charWidth, y, line.substr(to), false);
+    // The selection's ends as shown; drawn in view columns, so a tab takes its stop's room.
+    std::string shown = Expanded(e, line);
+    int shownFrom = ViewColumn(e, line, from), shownTo = ViewColumn(e, line, to);
+    int x = kMargin - e->left * e->charWidth;
+    PaintSegment(dc, x, y, shown.substr(0, shownFrom), false);
+    PaintSegment(dc, x + shownFrom * e->charWidth, y, shown.substr(shownFrom, shownTo - shownFrom), true);
+    PaintSegment(dc, x + shownTo * e->charWidth, y, shown.substr(shownTo), false);
   }
   EndPaint(window, &ps);
 }
@@ -203,6 +307,19 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KEYDOWN: OnKeyDown(window, e, wParam); return 0;
     case WM_CHAR: OnChar(window, e, wParam); return 0;
     case WM_LBUTTONDOWN: OnLeftButtonDown(window, e, lParam); return 0;
+    case WM_VSCROLL:
+      ScrollTo(window, e, Scrolled(window, SB_VERT, wParam, e->top, ViewExtent(window, e).rows), e->left);
+      return 0;
+    case WM_HSCROLL:
+      ScrollTo(window, e, e->top, Scrolled(window, SB_HORZ, wParam, e->left, ViewExtent(window, e).columns));
+      return 0;
+    case WM_MOUSEWHEEL: {
+      int lines = -GET_WHEEL_DELTA_WPARAM(wParam) * kWheelLines / WHEEL_DELTA;
+      int last = std::max(0, e->buffer->LineCount() - ViewExtent(window, e).rows);
+      ScrollTo(window, e, std::clamp(e->top + lines, 0, std::max(last, e->top)), e->left);
+      return 0;
+    }
+    case WM_SIZE: InvalidateRect(window, nullptr, TRUE); return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
     case WM_SETFOCUS: OnSetFocus(window, e); return 0;
     case WM_KILLFOCUS: DestroyCaret(); return 0;
@@ -223,8 +340,8 @@ bool RegisterEditorClass(HINSTANCE instance) {
 }
 
 HWND CreateEditor(HWND parent, TextBuffer* buffer) {
-  return CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0,
-                         0, 100, 100, parent, reinterpret_cast<HMENU>(qz::kEditorControlId),
+  return CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "",
+                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL, 0, 0, 100, 100, parent, reinterpret_cast<HMENU>(qz::kEditorControlId),
                          GetModuleHandleA(nullptr), buffer);
 }
 
