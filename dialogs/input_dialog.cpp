@@ -2,8 +2,8 @@
 #include <string>
 
 #include "dialogs/dialog_fit.h"
-#include "dialogs/dialog_template.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/layout_items.h"
 #include "dialogs/script_dialogs.h"
 
 namespace qz {
@@ -11,22 +11,16 @@ namespace {
 
 using namespace styles;
 
-constexpr std::uint32_t kChild = WS_CHILD | WS_VISIBLE;
-
 // Creation order is tab order: the edit box is the first stop.
 constexpr DialogItem kInputItems[] = {
-    {kChild | SS_LEFT | SS_NOPREFIX, 0, 7, 7, 206, 8, kPromptId, kStaticClass, ""},
-    {kChild | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 7, 19, 206, 14, kInputBoxId, kEditClass, ""},
-    {kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 109, 41, 50, 14, sys::kIdOk, kButtonClass, "OK"},
-    {kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 163, 41, 50, 14, sys::kIdCancel, kButtonClass, "Cancel"},
+    kPromptItem,
+    {kChildStyle | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 7, 19, 206, 14, kInputBoxId, kEditClass, ""},
+    OkButton(109, 41),
+    CancelButton(163, 41),
 };
-constexpr std::uint8_t kInputFollows[] = {kGrowsWide | kGrowsTall, kMovesDown | kGrowsWide,
-                                          kMovesDown | kMovesRight, kMovesDown | kMovesRight};
-
-constexpr DialogLayout kInputLayout = {
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT, 0, 0, 0, 220, 62,
-    "", 8, "MS Sans Serif", kInputItems, 4,
-};
+constexpr std::uint8_t kInputFollows[] = {kPromptFollows, kMovesDown | kGrowsWide, kButtonFollows,
+                                          kButtonFollows};
+constexpr DialogLayout kInputLayout = ScriptDialogLayout(220, 62, kInputItems, 4);
 
 // What the open dialog shows, and where its answer goes.
 struct Asking {

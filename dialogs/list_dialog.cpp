@@ -3,8 +3,8 @@
 #include <string>
 
 #include "dialogs/dialog_fit.h"
-#include "dialogs/dialog_template.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/layout_items.h"
 #include "dialogs/script_dialogs.h"
 
 namespace qz {
@@ -12,23 +12,17 @@ namespace {
 
 using namespace styles;
 
-constexpr std::uint32_t kChild = WS_CHILD | WS_VISIBLE;
-
 // Creation order is tab order: the list box is the first stop, and takes the focus.
 constexpr DialogItem kListItems[] = {
-    {kChild | SS_LEFT | SS_NOPREFIX, 0, 7, 7, 206, 8, kPromptId, kStaticClass, ""},
-    {kChild | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE,
+    kPromptItem,
+    {kChildStyle | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE,
      7, 19, 206, 134, kChoiceListId, kListBoxClass, ""},
-    {kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 109, 159, 50, 14, sys::kIdOk, kButtonClass, "OK"},
-    {kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 163, 159, 50, 14, sys::kIdCancel, kButtonClass, "Cancel"},
+    OkButton(109, 159),
+    CancelButton(163, 159),
 };
-constexpr std::uint8_t kListFollows[] = {kGrowsWide | kGrowsTall, kMovesDown | kGrowsWide,
-                                         kMovesDown | kMovesRight, kMovesDown | kMovesRight};
-
-constexpr DialogLayout kListLayout = {
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT, 0, 0, 0, 220, 180,
-    "", 8, "MS Sans Serif", kListItems, 4,
-};
+constexpr std::uint8_t kListFollows[] = {kPromptFollows, kMovesDown | kGrowsWide, kButtonFollows,
+                                         kButtonFollows};
+constexpr DialogLayout kListLayout = ScriptDialogLayout(220, 180, kListItems, 4);
 
 // What the open dialog shows.
 struct Choosing {

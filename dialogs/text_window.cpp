@@ -3,8 +3,8 @@
 #include <string>
 
 #include "dialogs/dialog_fit.h"
-#include "dialogs/dialog_template.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/layout_items.h"
 #include "dialogs/script_dialogs.h"
 
 namespace qz {
@@ -12,21 +12,16 @@ namespace {
 
 using namespace styles;
 
-constexpr std::uint32_t kChild = WS_CHILD | WS_VISIBLE;
 constexpr int kEditRoom = 24;  // pixels of an edit box that its text cannot use: its scroll bars
 
 constexpr DialogItem kTextItems[] = {
-    {kChild | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
-         ES_AUTOHSCROLL | ES_NOHIDESEL,
+    {kChildStyle | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
+         ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
      WS_EX_CLIENTEDGE, 7, 7, 386, 211, kReportBoxId, kEditClass, ""},
-    {kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 343, 225, 50, 14, sys::kIdOk, kButtonClass, "OK"},
+    OkButton(343, 225),
 };
-constexpr std::uint8_t kTextFollows[] = {kGrowsWide | kGrowsTall, kMovesDown | kMovesRight};
-
-constexpr DialogLayout kTextLayout = {
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT, 0, 0, 0, 400, 246,
-    "", 8, "MS Sans Serif", kTextItems, 2,
-};
+constexpr std::uint8_t kTextFollows[] = {kGrowsWide | kGrowsTall, kButtonFollows};
+constexpr DialogLayout kTextLayout = ScriptDialogLayout(400, 246, kTextItems, 2);
 
 // Enter and Escape close the window from the edit box too, which a multi-line one would keep.
 const std::vector<sys::Accel> kTextKeys = {

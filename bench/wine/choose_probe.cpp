@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/wine/control_dialog.h"
 #include "bench/wine/probe.h"
-#include "dialogs/modal_dialog.h"
 #include "dialogs/script_dialogs.h"
 #include "host/context.h"
 #include "lauxlib.h"
@@ -47,24 +47,6 @@ bool ControlProc(sys::Window dialog, unsigned message, sys::WParam wParam, sys::
   return true;
 }
 
-void ControlChoose(sys::Window owner) {
-  std::vector<std::uint8_t> bytes = qz::ListTemplate();
-  sys::Window dialog = sys::CreateDialogIndirect(qz::instanceHandle, bytes.data(), owner, ControlProc);
-  if (!dialog) return Report("fail control list dialog");
-  controlEnded = false;
-  sys::EnableWindow(owner, false);
-  sys::ShowWindow(dialog, sys::kSwShow);
-  sys::Message message;
-  while (!controlEnded && sys::GetMessage(&message) > 0) {
-    if (sys::IsDialogMessage(dialog, &message)) continue;
-    sys::TranslateMessage(&message);
-    sys::DispatchMessage(&message);
-  }
-  sys::EnableWindow(owner, true);
-  sys::DestroyWindow(dialog);
-  sys::SetFocus(owner);
-}
-
 Timing Choose(lua_State* L, bool qzChoose) {
   long long cancelledAt = 0;
   CancelDialogWhenIdle("Lua", &cancelledAt);
@@ -72,7 +54,8 @@ Timing Choose(lua_State* L, bool qzChoose) {
   if (qzChoose) {
     if (luaL_dostring(L, kChoose)) Report(std::string("fail qz.choose: ") + lua_tostring(L, -1));
   } else {
-    ControlChoose(qz::hostContext.hwndMain);
+    controlEnded = false;
+    ShowControlDialog(qz::hostContext.hwndMain, qz::ListTemplate(), ControlProc, &controlEnded);
   }
   long long end = Clock();
   return Timing{cancelledAt ? Microseconds(start, cancelledAt) / 1000 : -1, Microseconds(start, end) / 1000};

@@ -20,24 +20,9 @@ namespace {
 using test::Results;
 
 // qz and base over one document; the input queued is for the first dialog.
-class QzDialogs : public test::EightLineDocumentTest {
+class QzDialogs : public test::QzDocumentTest {
  protected:
-  QzDialogs() {
-    lua_pushcfunction(lua, luaopen_base);
-    lua_call(lua, 0, 0);
-    lua_pushcfunction(lua, OpenQzLibrary);
-    lua_pushstring(lua, "qz");
-    lua_call(lua, 1, 0);
-    host->inputFor = 1;
-  }
-
-  std::string Error(const std::string& chunk) {
-    if (luaL_loadbuffer(lua, chunk.c_str(), chunk.size(), "=test") == 0 && lua_pcall(lua, 0, 0, 0) == 0)
-      return "";
-    std::string message = lua_isstring(lua, -1) ? lua_tostring(lua, -1) : "(not a text)";
-    lua_pop(lua, 1);
-    return message;
-  }
+  QzDialogs() { host->inputFor = 1; }
 };
 
 TEST_F(QzDialogs, AskGivesTrueFalseOrNil) {

@@ -12,6 +12,7 @@
 #include "dialogs/dialog_fit.h"
 #include "dialogs/dialog_text.h"
 #include "tests/fake/fake_host.h"
+#include "tests/unit/template_rows.h"
 
 namespace qz {
 namespace {
@@ -23,19 +24,11 @@ using ::testing::Pair;
 
 // --- the templates -------------------------------------------------------
 
-struct ItemRow {
-  std::uint16_t id;
-  std::uint16_t classAtom;
-  const char* text;
-  std::int16_t x, y, width, height;
-  std::uint32_t style, extendedStyle;
-};
-
 struct TemplateRow {
   const char* what;
   std::vector<std::uint8_t> (*make)();
   std::int16_t width, height;
-  std::vector<ItemRow> items;
+  std::vector<test::ItemRow> items;
 };
 
 TEST(ScriptDialogTemplates, MatchTheirLayoutsByteForByte) {
@@ -71,23 +64,7 @@ TEST(ScriptDialogTemplates, MatchTheirLayoutsByteForByte) {
     EXPECT_EQ(t.pointSize, 8);
     EXPECT_EQ(t.font, "MS Sans Serif");
     EXPECT_EQ(t.size, bytes.size());
-    ASSERT_EQ(t.items.size(), row.items.size());
-    for (std::size_t i = 0; i < row.items.size(); ++i) {
-      SCOPED_TRACE("item " + std::to_string(i));
-      const fake::TemplateItem& item = t.items[i];
-      const ItemRow& want = row.items[i];
-      EXPECT_EQ(item.offset % 4, 0u);
-      EXPECT_EQ(item.id, want.id);
-      EXPECT_EQ(item.classAtom, want.classAtom);
-      EXPECT_EQ(item.text, want.text);
-      EXPECT_EQ(item.x, want.x);
-      EXPECT_EQ(item.y, want.y);
-      EXPECT_EQ(item.width, want.width);
-      EXPECT_EQ(item.height, want.height);
-      EXPECT_EQ(item.style, want.style);
-      EXPECT_EQ(item.extendedStyle, want.extendedStyle);
-      EXPECT_EQ(item.creationDataSize, 0);
-    }
+    test::ExpectItems(t, row.items);
   }
 }
 
