@@ -114,8 +114,11 @@ struct ClosedAtEnd {
   ~ClosedAtEnd() { Close(); }
 };
 
-std::string StoppedLine(const std::string& path, int line) {
-  return path + (line > 0 ? ":" + std::to_string(line) : "") +
+// Named by the file whose function was running: a module's, when the loop was in it.
+std::string StoppedLine(const RunawayGuard& guard, const std::string& path) {
+  std::string file = *guard.StoppedIn() ? guard.StoppedIn() : path;
+  int line = guard.StoppedAtLine();
+  return file + (line > 0 ? ":" + std::to_string(line) : "") +
          ": stopped by the user (the script was still running)";
 }
 
@@ -160,11 +163,11 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   EndScriptLibraries(L);  // the script's last output and open files, before any report
   bool stoppedInRun = guard.Stopped();
   if (stoppedInRun)  // a script the user stopped gets no box, only its line
-    WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
+    WriteDebugLine(StoppedLine(guard, path));
   else if (code != kRunOk)
     ReportFailure(code, path, run.message, traceback);  // only a run error has a stack
   closed.Close();  // runs the finalizers that are left, which the user may stop too
-  if (!stoppedInRun && guard.Stopped()) WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
+  if (!stoppedInRun && guard.Stopped()) WriteDebugLine(StoppedLine(guard, path));
 }
 
 }  // namespace qz

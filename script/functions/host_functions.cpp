@@ -37,7 +37,7 @@ int QZ_MsgBox(lua_State* L) {
   int n = lua_gettop(L);
   std::string text = n >= 1 ? ArgText(L, 1) : std::string();
   std::string caption = n >= 2 ? ArgText(L, 2) : std::string(kDefaultCaption);
-  StopwatchPaused open;  // the time the box is open does not count
+  StopwatchPaused open;  // of the time the box is open, at most a second counts
   sys::MessageBox(hostContext.hwndMain, TextOrNull(text), TextOrNull(caption),
                   sys::kMbOk | sys::kMbIconInformation);
   return 0;
