@@ -106,9 +106,9 @@ int Load(lua_State* L) {
   return Refused(L);
 }
 
-// Lua's own coroutine.resume and coroutine.wrap, the same functions in every state.
+// Lua's own coroutine.resume and coroutine.create, the same functions in every state.
 lua_CFunction luaResume = nullptr;
-lua_CFunction luaWrap = nullptr;
+lua_CFunction luaCreate = nullptr;
 
 // The stop in a coroutine is its resumer's at once: a resumer keeps its own count hook,
 // which would let it run on for a thousand instructions.
@@ -118,20 +118,23 @@ int Resume(lua_State* L) {
   return results;
 }
 
-// The coroutine's error reaches this thread's handler as it would through Lua's own
-// wrap; the stop reaches no handler.
+// The function that coroutine.wrap gives, as Lua's own: the coroutine resumed by Lua's
+// resume, its error raised in this thread with the caller's position in front.
 int CallWrapped(lua_State* L) {
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
-  int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
-  RaiseIfStopped(L);
-  if (status == LUA_ERRRUN) return lua_error(L);
-  if (status != 0) RaiseError(L, status);
-  return lua_gettop(L);
+  int results = Resume(L);  // true or false, then what the coroutine gave
+  if (lua_toboolean(L, -results)) return results - 1;
+  if (lua_isstring(L, -1)) {
+    luaL_where(L, 1);
+    lua_insert(L, -2);
+    lua_concat(L, 2);
+  }
+  return lua_error(L);
 }
 
 int Wrap(lua_State* L) {
-  luaWrap(L);  // Lua's function that resumes the new coroutine
+  luaCreate(L);  // the new coroutine, of Lua's own
   lua_pushcclosure(L, Guarded<CallWrapped>, 1);
   return 1;
 }
@@ -168,7 +171,7 @@ int OpenBase(lua_State* L) {
   RegisterFunctions(L, LUA_GLOBALSINDEX, kOwnGlobals);
   lua_getglobal(L, "coroutine");
   luaResume = FieldFunction(L, "resume");
-  luaWrap = FieldFunction(L, "wrap");
+  luaCreate = FieldFunction(L, "create");
   RegisterFunctions(L, -1, kOwnCoroutineFunctions);
   lua_pop(L, 1);
   return 0;
