@@ -83,6 +83,15 @@ TEST(LuaBounds, LibraryLoopsThatOneArgumentMadeLong) {
   });
 }
 
+// -2147483648 as a constant or a key overflowed an int in the array part's test (UBSan
+// ends the sanitized tree there).
+TEST(LuaBounds, TheLeastIntIsAKeyAsAnyOther) {
+  ExpectRows({
+      {"local t = {[-2147483648] = 1, [-2147483647] = 2} assert(t[-2147483648] == 1 and t[-2^31 + 1] == 2)", ""},
+      {"local x = -2147483648 assert(x == -2^31 and ({x})[1] == x)", ""},
+  });
+}
+
 // Lua's C loops whose length a script sets call the count hook every 20,000 steps (the
 // parser every 1,000), as the interpreter does between instructions; a step weighs what
 // it tries (a character against an item of 3 is 3), and one heavier than 20,000 calls it
@@ -103,7 +112,7 @@ TEST(LuaBounds, EveryLongCLoopCallsTheCountHook) {
       {"lazy item", "assert(('a'):rep(2^20):find('a-$') == 1)", 1 << 20, 20000},
       {"greedy item", "assert(('a'):rep(2^20):find('a*$') == 1)", 1 << 20, 20000},
       {"%b", "assert(('(' .. ('x'):rep(2^20) .. ')'):find('%b()') == 1)", 1 << 20, 20000},
-      {"%f", "assert(not ('a'):rep(2^20):find('%f[b]'))", 4 << 20, 20000},  // "[b]" and the try
+      {"%f", "assert(not ('a'):rep(2^20):find('%f[b]'))", 3 << 20, 20000},  // "[b]" weighs 3
       {"back-reference", "local a = ('a'):rep(1000)"
                          "assert((a .. 'b' .. a:rep(1000)):find('^(a+)b' .. ('%1'):rep(1000)))", 1e6, 20000},
       {"plain find", "assert(not ('a'):rep(2^16):find(('a'):rep(2^8) .. 'b', 1, true))",
