@@ -118,13 +118,48 @@ int Resume(lua_State* L) {
   return results;
 }
 
-// The function that coroutine.wrap gives, as Lua's own: the coroutine resumed by Lua's
-// resume, its error raised in this thread with the caller's position in front.
+// Why co cannot be resumed from L, as Lua's resume words it; null when it can.
+const char* CannotResume(lua_State* L, lua_State* co) {
+  if (L == co) return "running";
+  switch (lua_status(co)) {
+    case LUA_YIELD: return nullptr;
+    case 0: {
+      lua_Debug frame;
+      if (lua_getstack(co, 0, &frame) > 0) return "normal";  // it resumed another
+      return lua_gettop(co) == 0 ? "dead" : nullptr;     // else not started yet
+    }
+    default: return "dead";  // it failed
+  }
+}
+
+// Lua's own resume of co with the n values on top of L (auxresume in lbaselib.c): what the
+// coroutine gave, moved onto L, and how many; -1 with the error on top when it failed.
+int ResumeWith(lua_State* L, lua_State* co, int n) {
+  const char* cannot = CannotResume(L, co);
+  if (!lua_checkstack(co, n)) luaL_error(L, "too many arguments to resume");
+  if (cannot) {
+    lua_pushfstring(L, "cannot resume %s coroutine", cannot);
+    return -1;
+  }
+  lua_xmove(L, co, n);
+  lua_setlevel(L, co);
+  int status = lua_resume(co, n);
+  if (status != 0 && status != LUA_YIELD) {
+    lua_xmove(co, L, 1);
+    return -1;
+  }
+  int results = lua_gettop(co);
+  if (!lua_checkstack(L, results + 1)) luaL_error(L, "too many results to resume");
+  lua_xmove(co, L, results);
+  return results;
+}
+
+// The function that coroutine.wrap gives, as Lua's own (auxwrap): its error raised in this
+// thread with the caller's position in front; after the stop in it, the stop.
 int CallWrapped(lua_State* L) {
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  int results = Resume(L);  // true or false, then what the coroutine gave
-  if (lua_toboolean(L, -results)) return results - 1;
+  int results = ResumeWith(L, lua_tothread(L, lua_upvalueindex(1)), lua_gettop(L));
+  RaiseIfStopped(L);
+  if (results >= 0) return results;
   if (lua_isstring(L, -1)) {
     luaL_where(L, 1);
     lua_insert(L, -2);
