@@ -16,8 +16,6 @@ constexpr char kQuestion[] = "The script is still running.\rStop it?";
 constexpr char kStopMessage[] = "stopped by the user";
 const AddressKey kStopMessageKey{};  // the registry's slot of the stop's message
 
-RunawayGuard* active = nullptr;
-
 // The stop is raised in the count hook, where Lua runs no hook: a string made there could
 // start a collection step, and so a finalizer that no hook reaches. So it is made before.
 int MakeStopMessage(lua_State* L) {
@@ -54,17 +52,17 @@ bool UserSaysStop(const char* caption) {
 }  // namespace
 
 RunawayGuard::RunawayGuard(lua_State* L, const char* caption)
-    : main_(L), caption_(caption), outer_(active), countedFrom_(sys::GetTickCount()) {
-  active = this;
+    : main_(L), caption_(caption), outer_(active_), countedFrom_(sys::GetTickCount()) {
+  active_ = this;
   sys::hostCallWatch = WatchHostCall;
   lua_cpcall(L, MakeStopMessage, nullptr);  // without memory for it the stop carries nil
   lua_sethook(L, Hook, LUA_MASKCOUNT, kInstructionsPerLook);  // threads made later inherit it
 }
 
 RunawayGuard::~RunawayGuard() {
-  if (active != this) return;
-  active = outer_;
-  if (!active) sys::hostCallWatch = nullptr;
+  if (active_ != this) return;
+  active_ = outer_;
+  if (!active_) sys::hostCallWatch = nullptr;
 }
 
 std::uint32_t RunawayGuard::RunningMs(std::uint32_t now) const {
@@ -85,15 +83,15 @@ void RunawayGuard::EndStretch() {
 }
 
 StopwatchPaused::StopwatchPaused() {
-  if (active) active->BeginStretch();
+  if (RunawayGuard::active_) RunawayGuard::active_->BeginStretch();
 }
 
 StopwatchPaused::~StopwatchPaused() {
-  if (active) active->EndStretch();
+  if (RunawayGuard::active_) RunawayGuard::active_->EndStretch();
 }
 
 void RunawayGuard::WatchHostCall(bool begins) {
-  RunawayGuard* guard = active;
+  RunawayGuard* guard = active_;
   if (!guard) return;
   if (begins) guard->BeginStretch();
   else guard->EndStretch();
@@ -141,21 +139,16 @@ void RunawayGuard::RaiseStop(lua_State* L) {
   RaiseError(L, LUA_ERRRUN);
 }
 
-void RaiseIfStopped(lua_State* L) {
-  if (active && active->stopped_) active->RaiseStop(L);
-}
-
-void LookIfDue(lua_State* L) {
-  if (!active || !active->lookDue_) return;
-  active->lookDue_ = false;
-  RunawayGuard::Hook(L, nullptr);
+void RunawayGuard::LookNow(lua_State* L) {
+  lookDue_ = false;
+  Hook(L, nullptr);
 }
 
 void LookAtStopwatch(lua_State* L) { RunawayGuard::Hook(L, nullptr); }
 
 // The parser calls the count hook with the line it has reached (lua/patches/).
 void RunawayGuard::Hook(lua_State* L, lua_Debug* event) {
-  RunawayGuard* guard = active;
+  RunawayGuard* guard = active_;
   if (!guard) return;
   if (!guard->stopped_) {
     if (guard->RunningMs(sys::GetTickCount()) < kRunawayQuestionMs) return;

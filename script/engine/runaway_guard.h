@@ -43,6 +43,8 @@ class RunawayGuard {
   friend void LookAtStopwatch(lua_State* L);
   friend class StopwatchPaused;
 
+  inline static RunawayGuard* active_ = nullptr;  // the guard that looks
+
   static void Hook(lua_State* L, lua_Debug* event);
   static void WatchHostCall(bool begins);
   std::uint32_t RunningMs(std::uint32_t now) const;
@@ -50,6 +52,7 @@ class RunawayGuard {
   void EndStretch();
   void NoteWhereStopped(lua_State* L, int parserLine);
   void Ask(lua_State* L, int parserLine);
+  void LookNow(lua_State* L);
   [[noreturn]] void RaiseStop(lua_State* L);
 
   lua_State* main_;
@@ -66,10 +69,17 @@ class RunawayGuard {
 };
 
 // Once the user has said Yes, raises the stop in L, which no handler sees and which every
-// later instruction of L raises again; before that, does nothing.
-void RaiseIfStopped(lua_State* L);
+// later instruction of L raises again; before that, does nothing. Inline, as the next one:
+// every script function calls both.
+inline void RaiseIfStopped(lua_State* L) {
+  RunawayGuard* guard = RunawayGuard::active_;
+  if (guard && guard->stopped_) guard->RaiseStop(L);
+}
 // At a script function's end: asks, if a host call or a box in it ended past the 10 seconds.
-void LookIfDue(lua_State* L);
+inline void LookIfDue(lua_State* L) {
+  RunawayGuard* guard = RunawayGuard::active_;
+  if (guard && guard->lookDue_) guard->LookNow(L);
+}
 // Looks as the count hook does, for a loop in C that runs no instruction of the script's
 // (load calling a C function for each piece).
 void LookAtStopwatch(lua_State* L);

@@ -89,7 +89,7 @@ TEST_F(RunawayGuardTest, AsksAfterTenSecondsAndYesStopsTheScript) {
 
 TEST_F(RunawayGuardTest, NoLetsItRunAndItIsAskedAgainTenSecondsAfterTheAnswer) {
   answers = {sys::kIdNo, sys::kIdNo};
-  secondsToAnswer = 60;  // the time the question is open does not count
+  secondsToAnswer = 60;  // No starts the 10 seconds again from the answer
   RunawayGuard guard(lua, kPluginName);
   EXPECT_NE(Run("while true do end"), kRunOk);
   EXPECT_TRUE(guard.Stopped());
