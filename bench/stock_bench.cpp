@@ -2,8 +2,9 @@
 //   - ordinary pattern and table calls, in the patched Lua with no guard: what the patches
 //     in lua/patches/ cost;
 //   - a coroutine that yields at once, resumed through coroutine.wrap's function and through
-//     coroutine.resume, as a script runs them: the guard's count hook and the guarded wrap
-//     and resume against Lua's own.
+//     coroutine.resume, the plug-in's guarded wrap and resume against Lua's own: without the
+//     runaway guard (arg 0), and with it, as a script runs them (arg 1), which adds the count
+//     hook's test before every instruction.
 #include <benchmark/benchmark.h>
 
 #include "bench/guarded_loops.h"
@@ -30,19 +31,19 @@ BENCHMARK(Patches_TableCalls)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void Coroutine_Wrap(benchmark::State& state) {
   fake::HostGuard host;  // the guard's clock stands still: it never asks
-  GuardedLoop qzlua(kWrapLoop, true);
+  GuardedLoop qzlua(kWrapLoop, state.range(0) != 0);
   StockLoop stock(kWrapLoop);
   InTurns(state, "qzlua/stock", [&] { qzlua.Run(); }, [&] { stock.Run(); });
 }
-BENCHMARK(Coroutine_Wrap)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(Coroutine_Wrap)->Unit(benchmark::kMillisecond)->Iterations(40)->Arg(0)->Arg(1);
 
 void Coroutine_Resume(benchmark::State& state) {
   fake::HostGuard host;
-  GuardedLoop qzlua(kResumeLoop, true);
+  GuardedLoop qzlua(kResumeLoop, state.range(0) != 0);
   StockLoop stock(kResumeLoop);
   InTurns(state, "qzlua/stock", [&] { qzlua.Run(); }, [&] { stock.Run(); });
 }
-BENCHMARK(Coroutine_Resume)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(Coroutine_Resume)->Unit(benchmark::kMillisecond)->Iterations(40)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace bench
