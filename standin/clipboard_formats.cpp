@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "standin/log.h"
+#include "standin/base/log.h"
 
 namespace qzhost {
 namespace {

@@ -2,7 +2,7 @@
 // back: Unicode text and registered formats put there before the run, and logged at the end.
 #pragma once
 
-#include "standin/clipboard.h"
+#include "standin/base/clipboard.h"
 #include "standin/options.h"
 
 namespace qzhost {

@@ -4,21 +4,22 @@
 #include <cstdio>
 #include <string>
 
-#include "standin/automation.h"
-#include "standin/clipboard.h"
+#include "standin/automation/automation.h"
+#include "standin/automation/measure.h"
+#include "standin/base/clipboard.h"
+#include "standin/base/host_process.h"
+#include "standin/base/log.h"
 #include "standin/clipboard_formats.h"
-#include "standin/document_files.h"
-#include "standin/documents.h"
-#include "standin/editor_window.h"
-#include "standin/float_check.h"
-#include "standin/log.h"
-#include "standin/main_window.h"
-#include "standin/measure.h"
-#include "standin/menus.h"
 #include "standin/options.h"
-#include "standin/output_pane.h"
-#include "standin/plugin_host.h"
+#include "standin/plugin/float_check.h"
+#include "standin/plugin/plugin_host.h"
 #include "standin/plugin_runs.h"
+#include "standin/windows/document_files.h"
+#include "standin/windows/documents.h"
+#include "standin/windows/editor_window.h"
+#include "standin/windows/main_window.h"
+#include "standin/windows/menus.h"
+#include "standin/windows/output_pane.h"
 
 namespace qzhost {
 namespace {
@@ -96,14 +97,14 @@ int Run(HINSTANCE instance) {
   for (const std::string& p : o.hide) AddAttribute(p, FILE_ATTRIBUTE_HIDDEN);
   for (const std::string& p : o.system) AddAttribute(p, FILE_ATTRIBUTE_SYSTEM);
   PlanRuns(o);
-  if (!CreateHostWindows(instance)) {
+  if (!CreateHostWindows(instance, {OnRunPlugin, OnFinish, PluginAbout, OnUnloadRequest})) {
     Log("fail cannot create the host's windows (no display?)");
     return kStatusLoadFailed;
   }
   OpenStartDocuments(o);
   LogDocuments("before");
   if (LoadPlugin(o.pluginPath)) QueryPlugin();
-  ShowPluginTitle(MainWindow());
+  ShowPluginTitle(MainWindow(), PluginTitle());
   if (o.latency) EnableLatency();
   if (Failure() == kStatusOk) StartActions(o.actions, o.runs);  // nothing to answer from a refused DLL
   if (o.run && Failure() == kStatusOk) {

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "standin/automation.h"
-#include "standin/float_check.h"
-#include "standin/plugin_host.h"
+#include "standin/automation/automation.h"
+#include "standin/base/host_process.h"
+#include "standin/plugin/float_check.h"
 
 namespace qzhost {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/float_state.h"
-#include "standin/text_buffer.h"
+#include "standin/model/text_buffer.h"
 
 namespace qzhost {
 

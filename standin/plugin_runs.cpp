@@ -1,14 +1,15 @@
 #include "standin/plugin_runs.h"
 
-#include "standin/automation.h"
-#include "standin/clipboard.h"
+#include "standin/automation/automation.h"
+#include "standin/automation/measure.h"
+#include "standin/base/clipboard.h"
+#include "standin/base/host_process.h"
+#include "standin/base/log.h"
 #include "standin/clipboard_formats.h"
-#include "standin/documents.h"
-#include "standin/log.h"
-#include "standin/main_window.h"
-#include "standin/measure.h"
-#include "standin/menus.h"
-#include "standin/plugin_host.h"
+#include "standin/plugin/plugin_host.h"
+#include "standin/windows/documents.h"
+#include "standin/windows/main_window.h"
+#include "standin/windows/menus.h"
 
 namespace qzhost {
 namespace {
@@ -37,12 +38,12 @@ void OnRunPlugin() {
   if (o.memoryReport) LogMemory("before-run " + Dec(runs.started));
   if (!PluginLoaded() && LoadPlugin(o.pluginPath)) QueryPlugin();
   if (PluginLoaded() && QueryPlugin()) {
-    ShowPluginTitle(MainWindow());
+    ShowPluginTitle(MainWindow(), PluginTitle());
     RunPlugin({MainWindow(), ActiveEditor(), MdiClient(), Tabs()});
   }
   RunEnded();
   ForgetKey();
-  ShowPluginTitle(MainWindow());
+  ShowPluginTitle(MainWindow(), PluginTitle());
   // Behind the plug-in's two UNLOADPLUGIN posts: the next run loads the DLL again.
   if (runs.started < o.runs) PostMessageA(MainWindow(), kRunMessage, 0, 0);
   else if (o.exitWhenDone) PostMessageA(MainWindow(), kFinishMessage, 0, 0);

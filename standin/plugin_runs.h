@@ -4,14 +4,9 @@
 // can choose the menu's Run) calls the plug-in again at once, as a host would.
 #pragma once
 
-#include <windows.h>
-
 #include "standin/options.h"
 
 namespace qzhost {
-
-constexpr UINT kRunMessage = WM_APP + 1;     // run the plug-in, as the menu does
-constexpr UINT kFinishMessage = WM_APP + 2;  // log the end state and exit (--exit)
 
 void PlanRuns(const Options& options);  // kept for the session: the runs, --exit, the reports
 void OnRunPlugin();

@@ -8,7 +8,7 @@
 #include "host/edit_range.h"
 #include "host/messages.h"
 #include "platform/host_call.h"
-#include "standin/editor_messages.h"
+#include "standin/model/editor_messages.h"
 
 namespace fake {
 namespace {

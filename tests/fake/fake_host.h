@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/system.h"
-#include "standin/text_buffer.h"
+#include "standin/model/text_buffer.h"
 
 namespace fake {
 

@@ -1,46 +1,51 @@
-"""Checks that the plug-in's layers include only downwards.
+"""Checks that the layers of the plug-in and of the stand-in host include only downwards.
 
-Each folder below may include its own headers and those of the folders listed before it,
-never one listed after it; the two rooms of the same rank may not include each other.
-Headers without a folder (Lua's own) are below everything.
+In each stack below, a folder may include its own headers and those of the folders listed
+before it, never one listed after it; the rooms of one rank may not include each other. The
+shared base (platform/, host/) is below both stacks; neither stack includes the other. Headers
+without a folder (Lua's own) are below everything; only the files right in a folder count,
+so standin/'s session files are the top of its stack.
 """
 import pathlib
 import re
 import sys
 
-LAYERS = [
-    ["platform"],
-    ["host"],
-    ["script/engine"],
-    ["script/functions", "script/libraries"],
-    ["plugin"],
+SHARED = [["platform"], ["host"]]
+STACKS = [
+    SHARED + [["script/engine"], ["script/functions", "script/libraries"], ["plugin"]],
+    SHARED + [["standin/model"], ["standin/base"], ["standin/windows", "standin/automation"],
+              ["standin/plugin"], ["standin"]],
 ]
-RANK = {room: rank for rank, rooms in enumerate(LAYERS) for room in rooms}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
-def room_of(path):
-    """The room a path of the tree is in, or None outside the layers."""
-    for room in sorted(RANK, key=len, reverse=True):
-        if path == room or path.startswith(room + "/"):
-            return room
-    return None
+def ranks(stack):
+    return {room: rank for rank, rooms in enumerate(stack) for room in rooms}
+
+
+def room_of(path, rooms):
+    """The room of `rooms` that a path of the tree is right in, or None."""
+    folder = path.rsplit("/", 1)[0] if "/" in path else ""
+    return folder if folder in rooms else None
 
 
 def faults(top):
-    for room in RANK:
-        for source in sorted((top / room).glob("*.[ch]*")):
-            for included in INCLUDE.findall(source.read_text(errors="replace")):
-                target = room_of(included)
-                if target is None or target == room:
-                    continue
-                if RANK[target] >= RANK[room]:
-                    yield f"{source.relative_to(top)} includes {included}: {target} is not below {room}"
+    every_room = {room for stack in STACKS for room in ranks(stack)}
+    for stack in STACKS:
+        rank = ranks(stack)
+        for room in rank:
+            for source in sorted((top / room).glob("*.[ch]*")):
+                for included in INCLUDE.findall(source.read_text(errors="replace")):
+                    target = room_of(included, every_room)
+                    if target is None or target == room:
+                        continue
+                    if target not in rank or rank[target] >= rank[room]:
+                        yield f"{source.relative_to(top)} includes {included}: not below {room}"
 
 
 def main():
     top = pathlib.Path(sys.argv[1])
-    found = list(faults(top))
+    found = sorted(set(faults(top)))
     for fault in found:
         print(fault)
     print(f"include layers: {len(found)} upward include(s)")

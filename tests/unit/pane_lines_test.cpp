@@ -1,4 +1,4 @@
-#include "standin/pane_lines.h"
+#include "standin/model/pane_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The one model of a document's text: the stand-in host's editor and the fake's.
-#include "standin/text_buffer.h"
+#include "standin/model/text_buffer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/messages.h"
-#include "standin/editor_messages.h"
+#include "standin/model/editor_messages.h"
 
 namespace qzhost {
 namespace {
