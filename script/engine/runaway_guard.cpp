@@ -1,8 +1,10 @@
 #include "script/engine/runaway_guard.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "host/context.h"
+#include "lauxlib.h"
 #include "platform/host_call.h"
 #include "platform/system.h"
 #include "script/engine/binding.h"
@@ -145,6 +147,24 @@ void RunawayGuard::LookNow(lua_State* L) {
 }
 
 void LookAtStopwatch(lua_State* L) { RunawayGuard::Hook(L, nullptr); }
+
+void RaiseExit(lua_State* L, int code, const char* where) {
+  RunawayGuard* guard = RunawayGuard::active_;
+  if (!guard) {
+    luaL_error(L, "os.exit(%d) with no run to end", code);
+    std::abort();  // not reached: luaL_error throws
+  }
+  guard->exitedAt_ = where;
+  guard->stopped_ = guard->exited_ = true;
+  guard->exitCode_ = code;
+  guard->RaiseStop(L);
+}
+
+void RunawayGuard::LiftExit() {
+  if (!exited_) return;
+  stopped_ = exited_ = false;
+  lua_sethook(main_, Hook, LUA_MASKCOUNT, kInstructionsPerLook);
+}
 
 // The parser calls the count hook with the line it has reached (lua/patches/).
 void RunawayGuard::Hook(lua_State* L, lua_Debug* event) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "lua.h"
 
@@ -18,6 +19,8 @@ namespace qz {
 
 constexpr std::uint32_t kRunawayQuestionMs = 10000;
 constexpr std::uint32_t kCountedOfOneCallMs = 1000;  // of a host call or a box, at most this counts
+
+[[noreturn]] void RaiseExit(lua_State* L, int code, const char* where);  // below
 
 // One script's run at a time: the guard made last is the one that looks, until it goes.
 // The functions after the class act on that guard, and do nothing while there is none.
@@ -36,11 +39,20 @@ class RunawayGuard {
   // itself was being read.
   const char* StoppedIn() const { return stoppedIn_; }
   int StoppedAtLine() const { return stoppedAtLine_; }
+  // The script ended its own run (os.exit, RaiseExit below): stopped as by Yes, with the
+  // code it gave, at "PATH:LINE: " (or "" where no line of Lua called it).
+  bool Exited() const { return exited_; }
+  int ExitCode() const { return exitCode_; }
+  const std::string& ExitedAt() const { return exitedAt_; }
+  // Once the run is over and its exit told, the exit's stop is lifted: the state then
+  // closes as after a run that reached its end, its finalizers running and asked about.
+  void LiftExit();
 
  private:
   friend void RaiseIfStopped(lua_State* L);
   friend void LookIfDue(lua_State* L);
   friend void LookAtStopwatch(lua_State* L);
+  friend void RaiseExit(lua_State* L, int code, const char* where);
   friend class StopwatchPaused;
 
   inline static RunawayGuard* active_ = nullptr;  // the guard that looks
@@ -66,6 +78,9 @@ class RunawayGuard {
   bool stopped_ = false;
   char stoppedIn_[LUA_IDSIZE] = "";
   int stoppedAtLine_ = 0;
+  bool exited_ = false;
+  int exitCode_ = 0;
+  std::string exitedAt_;
 };
 
 // Once the user has said Yes, raises the stop in L, which no handler sees and which every
@@ -83,6 +98,10 @@ inline void LookIfDue(lua_State* L) {
 // Looks as the count hook does, for a loop in C that runs no instruction of the script's
 // (load calling a C function for each piece).
 void LookAtStopwatch(lua_State* L);
+// Ends the run at once, as Yes does, on the script's own say-so: no handler sees it, and
+// nothing more of the script runs. `where` is luaL_where's text for the call. With no
+// guard looking, a plain error.
+void RaiseExit(lua_State* L, int code, const char* where);
 
 // While one lives, a box or a question of the script's is open: of the time, as of a host
 // call's, at most the first second counts.

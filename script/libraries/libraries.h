@@ -1,11 +1,13 @@
 // The words of a script's first line `#!qzlua WORD...`, one row each: Lua's own
 // libraries for computation (base with coroutine, string, table, math), three that
 // reach beyond the script on its own say-so, each cut to what a script in a host's
-// process may have: package (require of the script folder's lib\ only), os (time and
-// date only) and io (files; no other programs), and qz, the editor library.
+// process may have: package (modules of the script folder's lib\ only), os (time, date
+// and the script's own end) and io (files; no other programs); debug, reports on the
+// stack that change nothing; and qz, the editor library.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lua.h"
@@ -17,10 +19,10 @@ struct ScriptLibrary {
   lua_CFunction open;   // called with the word and the script's path
   const char* globals;  // the globals it makes, blank-separated
 };
-extern const ScriptLibrary kScriptLibraries[8];
+extern const ScriptLibrary kScriptLibraries[9];
 
-bool IsScriptLibrary(const std::string& name);
-std::string ScriptLibraryNames();  // "base string table math package os io qz"
+bool IsScriptLibrary(std::string_view name);
+std::string ScriptLibraryNames();  // "base string table math package os io debug qz"
 
 // Opens each named library for the script at that path (package's lib\ is beside it);
 // every name must be one. Raises a Lua error when memory runs out, so it runs inside a
@@ -31,7 +33,7 @@ void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names,
 // The runner's opener of a script's `#!qzlua` words (a WordOpener of script/engine/binding.h):
 // an unknown word is a syntax error whose message names it and the known ones; else
 // each is opened, in a protected call. Gives 0 or Lua's status, its message on top.
-int OpenScriptWords(lua_State* L, const std::vector<std::string>& words, const std::string& path);
+int OpenScriptWords(lua_State* L, std::string_view libraryLine, const std::string& path);
 
 // What the libraries leave when a run ends: io's unfinished last line is written and
 // the files a script left open are closed. Raises nothing and calls no Lua code, so it

@@ -128,7 +128,7 @@ TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
       {"gone.lua", nullptr, GatherTraceback, "Unable to execute script:\r{path}!",
        {"cannot open {path}"}},
       {"library.lua", "#!qzlua base strings\n", GatherTraceback, "Lua syntax error!",
-       {"{path}:1: unknown library 'strings' on the #!qzlua line (known: base string table math package os io qz)"}},
+       {"{path}:1: unknown library 'strings' on the #!qzlua line (known: base string table math package os io debug qz)"}},
       {"library_error.lua",
        "#!qzlua base\nlocal function check(ok)\n  assert(ok, 'not ok')\nend\ncheck(false)\n",
        GatherTraceback, "Lua runtime error!",
@@ -223,6 +223,38 @@ TEST_F(ScriptRunnerTest, TheStopOutlivesEveryProtectionOfLuasOwnLibrary) {
     ScriptRunner(Script("protected.lua", std::string("#!qzlua base\n") + body));
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(host->boxes.size(), 1u);
+  }
+}
+
+// Else the user's next edit joins the script's step, and one undo takes both back.
+TEST_F(ScriptRunnerTest, UndoGroupsThatAScriptLeftOpenAreClosedWhenItsRunEnds) {
+  struct {
+    const char* source;
+    int begins, ends;  // EXECUTECMD BEGINUNDO and ENDUNDO, the run's own included
+  } cases[] = {
+      {"QZ_ExeCmd(_QZC.BEGINUNDO) QZ_ExeCmd(_QZC.BEGINUNDO) QZ_ExeCmd(_QZC.ENDUNDO)", 2, 2},
+      {"QZ_ExeCmd(_QZC.ENDUNDO) QZ_ExeCmd(_QZC.ENDUNDO) QZ_ExeCmd(_QZC.BEGINUNDO)", 1, 3},
+      {"QZ_ExeCmd(_QZC.BEGINUNDO) QZ_ExeCmd(_QZC.BEGINUNDO) local failed = nil + 1", 2, 2},
+      {"QZ_ExeCmd(_QZC.BEGINUNDO) while true do end", 1, 1},  // stopped by the user
+      {"#!qzlua base\nlocal p = newproxy(true)\n"
+       "getmetatable(p).__gc = function() QZ_ExeCmd(_QZC.BEGINUNDO) end\nshared = p", 1, 1},
+  };
+  host->tickStep = 1000;
+  host->onMessageBox = [](const fake::ShownBox&) { return sys::kIdYes; };
+  fake::Editor& editor = host->EditorOf(host->AddDocument("text"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    editor.commands.clear();
+    ScriptRunner(Script("undo.lua", c.source));
+    int begins = 0, ends = 0;
+    for (const auto& [command, argument] : editor.commands) {
+      begins += command == 225;
+      ends += command == 226;
+    }
+    EXPECT_EQ(begins, c.begins);
+    EXPECT_EQ(ends, c.ends);
+    ASSERT_FALSE(editor.commands.empty());
+    EXPECT_EQ(editor.commands.back().first, 226u);
   }
 }
 
