@@ -66,11 +66,16 @@ BENCH_WINE_RUNS ?= 60
 bench-wine: win32
 	@python3 bench/wine/run.py $(WIN32) --runs $(BENCH_WINE_RUNS)
 
+# The fuzzers' short pass takes its 20 s on any machine, so it runs beside the cross build's
+# tests, which mostly wait on wine; its lines come after theirs.
+WIN32_TESTS = CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) ctest --test-dir $(WIN32) --output-on-failure -j $(JOBS)
 test: native win32 asan fuzz-build
 	ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)
-	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) ctest --test-dir $(WIN32) --output-on-failure
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
-	@bash fuzz/run.sh $(FUZZ) 3 7
+	@echo '$(WIN32_TESTS)'
+	@bash fuzz/run.sh $(FUZZ) 3 7 >$(FUZZ)/short-pass.txt 2>&1 & fuzzing=$$!; \
+	  $(WIN32_TESTS); tested=$$?; \
+	  wait $$fuzzing; fuzzed=$$?; cat $(FUZZ)/short-pass.txt; [ $$tested = 0 ] && [ $$fuzzed = 0 ]
 
 # The stand-in host under wine in a virtual display: runs an example script, saves a screenshot.
 demo: win32

@@ -1,8 +1,8 @@
 """A virtual display and a private wine prefix, started and stopped by process id.
 
-Shared by the end-to-end runner and the demo: everything runs inside one Xvfb that this
-module starts itself, against one WINEPREFIX under the build tree, so stopping it ends
-only what it started.
+Shared by the end-to-end runner (one session per worker) and the demo: everything runs
+inside one Xvfb that this module starts itself, against one WINEPREFIX under the build tree,
+so stopping it ends only what it started, and sessions side by side leave each other alone.
 """
 import os
 import shutil
