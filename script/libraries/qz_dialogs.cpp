@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kDefaultCaption[] = "Lua";
 
-// The time a window of ours is open is the user's, not the script's.
+// The time a window of ours is open is the user's, not the script's: a box's rule.
 template <typename Show>
 int Shown(const char* name, Show show) {
   int end;

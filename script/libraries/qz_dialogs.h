@@ -1,7 +1,7 @@
 // qz's functions that talk with the user: qz.ask, qz.input, qz.choose and qz.show. Each
-// waits in a window owned by the host's main window (none once a script closed it), during
-// which the runaway guard's stopwatch stands still; a window that cannot be made gives nil
-// and a debug line.
+// waits in a window owned by the host's main window (none once a script closed it), of whose
+// time the runaway guard counts at most a second, as of a box's; a window that cannot be made
+// gives nil and a debug line.
 #pragma once
 
 #include "lua.h"

@@ -1,6 +1,6 @@
 // qz.ask, qz.input, qz.choose and qz.show from Lua, and qz.title, qz.documents and
 // qz.activate, against the fake host's windows: what each gives for each answer, what it
-// refuses, and that the runaway guard's stopwatch stands still while one is open.
+// refuses, and that the runaway guard counts at most a second of the time one is open.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,9 +133,9 @@ TEST_F(QzDialogs, WithoutAMainWindowTheyHaveNoOwner) {
   EXPECT_TRUE(host->enableCalls.empty());
 }
 
-// The clock moves 60 s while a window is open: the guard asks nothing, for no time of the
-// script's own has passed.
-TEST_F(QzDialogs, TheGuardsStopwatchStandsStillWhileOneIsOpen) {
+// The clock moves 60 s while a window is open: the guard asks nothing, for a second of it at
+// most counts.
+TEST_F(QzDialogs, TheGuardCountsAtMostASecondOfAWindowOpen) {
   RunawayGuard guard(lua, "Lua script interface");
   host->onMessageBox = [this](const fake::ShownBox& box) {
     if (box.caption == "Lua") host->tickCount += 60000;
