@@ -6,7 +6,10 @@
 #include "host/edit_range.h"
 #include "host/messages.h"
 #include "standin/base/clipboard.h"
+#include "standin/base/log.h"
+#include "standin/model/editor_commands.h"
 #include "standin/model/editor_messages.h"
+#include "standin/windows/editor_dialogs.h"
 #include "standin/windows/window_class.h"
 
 namespace qzhost {
@@ -16,8 +19,7 @@ const char kClassName[] = "QZHostEditor";
 bool copyWholeLines = false;
 
 struct Editor {
-  TextBuffer* buffer;
-  int top = 0;  // first line shown
+  TextBuffer* buffer;  // with the part of it in view
   int charWidth = 8;
   int lineHeight = 16;
 };
@@ -28,13 +30,10 @@ Editor* EditorOf(HWND window) {
 
 void ShowCaretAt(HWND window, Editor* e) {
   Position c = e->buffer->caret();
-  RECT client;
-  GetClientRect(window, &client);
-  int rows = std::max(1, static_cast<int>(client.bottom / e->lineHeight));
-  if (c.line < e->top) e->top = c.line;
-  if (c.line >= e->top + rows) e->top = c.line - rows + 1;
+  const View& view = e->buffer->view();
+  int column = e->buffer->ViewColumn(c.line, c.column) - view.left;
   if (GetFocus() == window)
-    SetCaretPos(2 + c.column * e->charWidth, (c.line - e->top) * e->lineHeight);
+    SetCaretPos(2 + column * e->charWidth, (c.line - view.top) * e->lineHeight);
 }
 
 void Changed(HWND window) {
@@ -64,29 +63,39 @@ LRESULT OnReplaceText(HWND window, Editor* e, WPARAM wParam, LPARAM lParam) {
 bool OnTextMessage(HWND window, Editor* e, UINT message, WPARAM wParam, LPARAM lParam,
                    LRESULT* result) {
   std::intptr_t answer = 0;
-  if (!AnswerTextMessage(*e->buffer, message, wParam, lParam, &answer)) return false;
-  if (message == qz::SETSEL || message == kMsgUndo || message == kMsgRedo) Changed(window);  // the rest only ask
+  bool changed = false;
+  if (!AnswerTextMessage(*e->buffer, message, wParam, lParam, &answer, &changed)) return false;
+  if (changed) Changed(window);
   *result = answer;
   return true;
 }
 
-LRESULT OnExecuteCommand(HWND window, Editor* e, WPARAM command) {
-  bool done = true;
-  switch (command) {
-    case kPaste: {
-      if (!IsClipboardFormatAvailable(CF_TEXT)) return 0;  // nothing to paste
-      e->buffer->InsertAtCaret(ClipboardText(window).value_or(""));
-      break;
-    }
-    case kCopy: done = ReplaceClipboardText(window, e->buffer->SelectedText()); break;
-    case kCut:
-      done = ReplaceClipboardText(window, e->buffer->SelectedText());
-      if (done) e->buffer->InsertAtCaret("");
-      break;
-    default: done = e->buffer->Execute(static_cast<unsigned>(command));
+// The system's clipboard for the model's cut, copy and paste.
+class WindowClipboard : public Clipboard {
+ public:
+  explicit WindowClipboard(HWND owner) : owner_(owner) {}
+  std::optional<std::string> Text() override {
+    if (!IsClipboardFormatAvailable(CF_TEXT)) return std::nullopt;
+    return ClipboardText(owner_);
   }
-  if (done) Changed(window);
-  return done ? 1 : 0;
+  bool Put(const std::string& text) override { return ReplaceClipboardText(owner_, text); }
+
+ private:
+  HWND owner_;
+};
+
+LRESULT OnExecuteCommand(HWND window, Editor* e, WPARAM wParam, LPARAM argument) {
+  unsigned command = static_cast<unsigned>(wParam);
+  if (!IsCarriedOut(command)) {
+    const char* name = CommandName(command);
+    Log("host ignored editor command " + (name ? std::string(name) : Dec(static_cast<long>(command))));
+    return 0;
+  }
+  WindowClipboard clipboard(window);
+  int result = IsDialogCommand(command) ? RunEditorDialog(window, e->buffer, command)
+                                        : e->buffer->Execute(command, argument, &clipboard);
+  Changed(window);
+  return result;
 }
 
 // --- user input ------------------------------------------------------------
@@ -100,6 +109,10 @@ unsigned CommandForKey(WPARAM key) {
     case VK_HOME: return kHome;
     case VK_END: return kLineEnd;
     case VK_DELETE: return kDelete;
+    case VK_PRIOR: return kPageUp;
+    case VK_NEXT: return kPageDown;
+    case VK_INSERT: return kToggleOvertype;
+    case VK_F3: return kFindNext;
     default: return 0;
   }
 }
@@ -112,6 +125,12 @@ unsigned CommandForControlKey(WPARAM key) {
     case 'V': return kPaste;
     case 'C': return kCopy;
     case 'A': return kSelectAll;
+    case 'X': return kCut;
+    case 'F': return kFind;
+    case 'H': return kFindReplace;
+    case 'G': return kGoToLine;
+    case VK_LEFT: return kWordLeft;
+    case VK_RIGHT: return kWordRight;
     case 'Z': return kUndo;
     case 'Y': return kRedo;
     default: return 0;
@@ -121,13 +140,13 @@ unsigned CommandForControlKey(WPARAM key) {
 void OnKeyDown(HWND window, Editor* e, WPARAM key) {
   unsigned command = GetKeyState(VK_CONTROL) < 0 ? CommandForControlKey(key) : 0;
   if (!command) command = CommandForKey(key);
-  if (command) OnExecuteCommand(window, e, command);
+  if (command) OnExecuteCommand(window, e, command, 0);
 }
 
 void OnChar(HWND window, Editor* e, WPARAM ch) {
   if (ch == '\b') e->buffer->Execute(kDeleteBack);
   else if (ch == '\r') e->buffer->Execute(kNewLine);
-  else if (ch >= 32 || ch == '\t') e->buffer->InsertAtCaret(std::string(1, static_cast<char>(ch)));
+  else if (ch >= 32 || ch == '\t') e->buffer->Type(static_cast<char>(ch));
   else return;
   Changed(window);
 }
@@ -135,7 +154,10 @@ void OnChar(HWND window, Editor* e, WPARAM ch) {
 void OnLeftButtonDown(HWND window, Editor* e, LPARAM lParam) {
   SetFocus(window);
   int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-  e->buffer->SetCaret({e->top + y / e->lineHeight, (x - 2 + e->charWidth / 2) / e->charWidth});
+  const View& view = e->buffer->view();
+  int line = std::clamp(view.top + y / e->lineHeight, 0, e->buffer->LineCount() - 1);
+  int column = view.left + (x - 2 + e->charWidth / 2) / e->charWidth;
+  e->buffer->SetCaret({line, e->buffer->BufferColumn(line, column)});
   Changed(window);
 }
 
@@ -149,6 +171,12 @@ void OnCreate(HWND window, const CREATESTRUCTA* create) {
   ReleaseDC(window, dc);
   e->charWidth = metrics.tmAveCharWidth;
   e->lineHeight = metrics.tmHeight;
+}
+
+// The model pages and scrolls by what fits.
+void OnSize(HWND window, Editor* e, LPARAM lParam) {
+  e->buffer->SetViewSize(HIWORD(lParam) / e->lineHeight, (LOWORD(lParam) - 2) / e->charWidth);
+  Changed(window);
 }
 
 void PaintSegment(HDC dc, int x, int y, const std::string& text, bool selected) {
@@ -165,17 +193,20 @@ void OnPaint(HWND window, Editor* e) {
   if (b.line < a.line || (b.line == a.line && b.column < a.column)) std::swap(a, b);
   RECT client;
   GetClientRect(window, &client);
-  for (int l = e->top, y = 0; l < e->buffer->LineCount() && y < client.bottom;
+  const View& view = e->buffer->view();
+  for (int l = view.top, y = 0; l < e->buffer->LineCount() && y < client.bottom;
        ++l, y += e->lineHeight) {
     const std::string& line = e->buffer->Line(l);
     int n = static_cast<int>(line.size());
     int from = l < a.line ? n : l == a.line ? std::min(a.column, n) : 0;
     int to = l < b.line ? n : l == b.line ? std::min(b.column, n) : 0;
     if (l < a.line || l > b.line) from = to = n;
+    int skip = std::min(e->buffer->BufferColumn(l, view.left), n);  // scrolled off to the left
+    from = std::max(from, skip);
     to = std::max(to, from);
-    PaintSegment(dc, 2, y, line.substr(0, from), false);
-    PaintSegment(dc, 2 + from * e->charWidth, y, line.substr(from, to - from), true);
-    PaintSegment(dc, 2 + to * e->charWidth, y, line.substr(to), false);
+    PaintSegment(dc, 2, y, line.substr(skip, from - skip), false);
+    PaintSegment(dc, 2 + (from - skip) * e->charWidth, y, line.substr(from, to - from), true);
+    PaintSegment(dc, 2 + (to - skip) * e->charWidth, y, line.substr(to), false);
   }
   EndPaint(window, &ps);
 }
@@ -199,11 +230,12 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case qz::GETSEL: return OnGetSel(window, e, lParam);
     case qz::GETLINE: return OnGetLine(e, wParam, lParam);
     case qz::REPLACETEXT: return OnReplaceText(window, e, wParam, lParam);
-    case qz::EXECUTECMD: return OnExecuteCommand(window, e, wParam);
+    case qz::EXECUTECMD: return OnExecuteCommand(window, e, wParam, lParam);
     case WM_KEYDOWN: OnKeyDown(window, e, wParam); return 0;
     case WM_CHAR: OnChar(window, e, wParam); return 0;
     case WM_LBUTTONDOWN: OnLeftButtonDown(window, e, lParam); return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+    case WM_SIZE: OnSize(window, e, lParam); return 0;
     case WM_SETFOCUS: OnSetFocus(window, e); return 0;
     case WM_KILLFOCUS: DestroyCaret(); return 0;
     case WM_PAINT: OnPaint(window, e); return 0;
