@@ -130,6 +130,7 @@ void TextBuffer::Apply(const LineChange& change, bool forward) {
   lines_.erase(at, at + static_cast<long>(gone.size()));
   lines_.insert(lines_.begin() + change.line, come.begin(), come.end());
   MoveBookmarks(change, forward);
+  SetTop(view_.top);  // the view stays on the text when its end goes
   modified_ = true;
 }
 
