@@ -119,6 +119,18 @@ std::string StoppedLine(const std::string& path, int line) {
          ": stopped by the user (the script was still running)";
 }
 
+// A run that the user or the script itself ended: the user's stop says where it was; the
+// script's os.exit is as its last line, with no box, and only a failure's code is told.
+void ReportEnd(const RunawayGuard& guard, const std::string& path) {
+  if (!guard.Exited()) {
+    WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
+  } else if (guard.ExitCode() != 0) {
+    const std::string& at = guard.ExitedAt();
+    WriteDebugLine((at.empty() ? path + ": " : at) + "the script ended with os.exit(" +
+                   std::to_string(guard.ExitCode()) + ")");
+  }
+}
+
 }  // namespace
 
 std::string ScriptErrorText(int code, const std::string& path) {
@@ -158,13 +170,14 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   FileRun run{&path, kRunOk, ""};
   int code = RunFileProtected(L, &run);
   EndScriptLibraries(L);  // the script's last output and open files, before any report
-  bool stoppedInRun = guard.Stopped();
-  if (stoppedInRun)  // a script the user stopped gets no box, only its line
-    WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
+  if (guard.Stopped())  // a script that was stopped gets no box
+    ReportEnd(guard, path);
   else if (code != kRunOk)
     ReportFailure(code, path, run.message, traceback);  // only a run error has a stack
+  bool stoppedInRun = guard.Stopped() && !guard.Exited();
+  guard.LiftExit();
   closed.Close();  // runs the finalizers that are left, which the user may stop too
-  if (!stoppedInRun && guard.Stopped()) WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
+  if (!stoppedInRun && guard.Stopped()) ReportEnd(guard, path);
 }
 
 }  // namespace qz

@@ -10,6 +10,8 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386 libxfixes3:i386 xvfb xauth x11-utils imagemagick
   dpkg-dev patch python3 python3-markdown python3-pefile valgrind
+  # pure-Lua libraries that an end-to-end case copies into lib\ (the release does not carry them)
+  lua-dkjson lua-penlight lua-inspect lua-say lua-coxpcall lua-argparse
 )
 
 missing=()

@@ -1,6 +1,9 @@
 #include "script/engine/runaway_guard.h"
 
+#include <cstdlib>
+
 #include "host/context.h"
+#include "lauxlib.h"
 #include "platform/host_call.h"
 #include "platform/system.h"
 #include "script/engine/binding.h"
@@ -133,6 +136,24 @@ void LookIfDue(lua_State* L) {
 }
 
 void LookAtStopwatch(lua_State* L) { RunawayGuard::Hook(L, nullptr); }
+
+void RaiseExit(lua_State* L, int code, const char* where) {
+  RunawayGuard* guard = active;
+  if (!guard) {
+    luaL_error(L, "os.exit(%d) with no run to end", code);
+    std::abort();  // not reached: luaL_error throws
+  }
+  guard->exitedAt_ = where;
+  guard->stopped_ = guard->exited_ = true;
+  guard->exitCode_ = code;
+  guard->RaiseStop(L);
+}
+
+void RunawayGuard::LiftExit() {
+  if (!exited_) return;
+  stopped_ = exited_ = false;
+  lua_sethook(main_, Hook, LUA_MASKCOUNT, kInstructionsPerLook);
+}
 
 void RunawayGuard::Hook(lua_State* L, lua_Debug*) {
   RunawayGuard* guard = active;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "lua.h"
 
@@ -17,6 +18,8 @@ namespace qz {
 
 constexpr std::uint32_t kRunawayQuestionMs = 10000;
 constexpr std::uint32_t kLongHostCallMs = 1000;  // a host call longer than this is left out
+
+[[noreturn]] void RaiseExit(lua_State* L, int code, const char* where);  // below
 
 // One script's run at a time: the guard made last is the one that looks, until it goes.
 // The functions after the class act on that guard, and do nothing while there is none.
@@ -32,11 +35,20 @@ class RunawayGuard {
   bool Stopped() const { return stopped_; }
   // The line of the script's file at which it was stopped; 0 when it was elsewhere.
   int StoppedAtLine() const { return stoppedAtLine_; }
+  // The script ended its own run (os.exit, RaiseExit below): stopped as by Yes, with the
+  // code it gave, at "PATH:LINE: " (or "" where no line of Lua called it).
+  bool Exited() const { return exited_; }
+  int ExitCode() const { return exitCode_; }
+  const std::string& ExitedAt() const { return exitedAt_; }
+  // Once the run is over and its exit told, the exit's stop is lifted: the state then
+  // closes as after a run that reached its end, its finalizers running and asked about.
+  void LiftExit();
 
  private:
   friend void RaiseIfStopped(lua_State* L);
   friend void LookIfDue(lua_State* L);
   friend void LookAtStopwatch(lua_State* L);
+  friend void RaiseExit(lua_State* L, int code, const char* where);
   friend class StopwatchPaused;
 
   static void Hook(lua_State* L, lua_Debug* event);
@@ -59,6 +71,9 @@ class RunawayGuard {
   bool lookDue_ = false;      // the last host call ended past the 10 seconds
   bool stopped_ = false;
   int stoppedAtLine_ = 0;
+  bool exited_ = false;
+  int exitCode_ = 0;
+  std::string exitedAt_;
 };
 
 // Once the user has said Yes, raises the stop in L, which no handler sees and which every
@@ -69,6 +84,10 @@ void LookIfDue(lua_State* L);
 // Looks as the count hook does, for a loop in C that runs no instruction of the script's
 // (load calling a C function for each piece).
 void LookAtStopwatch(lua_State* L);
+// Ends the run at once, as Yes does, on the script's own say-so: no handler sees it, and
+// nothing more of the script runs. `where` is luaL_where's text for the call. With no
+// guard looking, a plain error.
+void RaiseExit(lua_State* L, int code, const char* where);
 
 // While one lives, the stopwatch stands still: a box of the script's is open.
 class StopwatchPaused {

@@ -5,6 +5,7 @@
 #include "lauxlib.h"
 #include "lualib.h"
 #include "script/libraries/base_library.h"
+#include "script/libraries/debug_library.h"
 #include "script/libraries/io_library.h"
 #include "script/libraries/os_library.h"
 #include "script/libraries/qz_library.h"
@@ -48,7 +49,7 @@ int OpenWordsProtected(lua_State* L) {
 
 }  // namespace
 
-const ScriptLibrary kScriptLibraries[8] = {
+const ScriptLibrary kScriptLibraries[9] = {
     {"base", OpenBase,
      "assert collectgarbage error gcinfo getfenv getmetatable ipairs load loadstring newproxy next "
      "pairs pcall print rawequal rawget rawset select setfenv setmetatable tonumber tostring type "
@@ -56,9 +57,10 @@ const ScriptLibrary kScriptLibraries[8] = {
     {"string", luaopen_string, "string"},
     {"table", luaopen_table, "table"},
     {"math", luaopen_math, "math"},
-    {"package", OpenPackage, "require package"},
+    {"package", OpenPackage, "module require package"},
     {"os", OpenOs, "os"},
     {"io", OpenIo, "io"},
+    {"debug", OpenDebug, "debug"},
     {"qz", OpenQzLibrary, "qz"},  // the editor
 };
 

@@ -1,8 +1,9 @@
 // The words of a script's first line `#!qzlua WORD...`, one row each: Lua's own
 // libraries for computation (base with coroutine, string, table, math), three that
 // reach beyond the script on its own say-so, each cut to what a script in a host's
-// process may have: package (require of the script folder's lib\ only), os (time and
-// date only) and io (files; no other programs), and qz, the editor library.
+// process may have: package (modules of the script folder's lib\ only), os (time, date
+// and the script's own end) and io (files; no other programs); debug, reports on the
+// stack that change nothing; and qz, the editor library.
 #pragma once
 
 #include <string>
@@ -17,10 +18,10 @@ struct ScriptLibrary {
   lua_CFunction open;   // called with the word and the script's path
   const char* globals;  // the globals it makes, blank-separated
 };
-extern const ScriptLibrary kScriptLibraries[8];
+extern const ScriptLibrary kScriptLibraries[9];
 
 bool IsScriptLibrary(const std::string& name);
-std::string ScriptLibraryNames();  // "base string table math package os io qz"
+std::string ScriptLibraryNames();  // "base string table math package os io debug qz"
 
 // Opens each named library for the script at that path (package's lib\ is beside it);
 // every name must be one. Raises a Lua error when memory runs out, so it runs inside a

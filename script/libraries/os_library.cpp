@@ -8,6 +8,7 @@
 #include "lauxlib.h"
 #include "script/engine/binding.h"
 #include "script/engine/guarded.h"
+#include "script/engine/runaway_guard.h"
 
 namespace qz {
 namespace {
@@ -134,9 +135,25 @@ int GetEnv(lua_State* L) {
   return 1;
 }
 
+// As Lua 5.2's os.exit: none or true is success, false failure (1), a number its code,
+// its fraction dropped (one past an int's range, or NaN, is a failure). It ends the
+// script's run, never the host.
+int Exit(lua_State* L) {
+  int code = 0;
+  if (lua_isboolean(L, 1)) {
+    code = lua_toboolean(L, 1) ? 0 : 1;
+  } else if (!lua_isnoneornil(L, 1)) {
+    lua_Number n = luaL_checknumber(L, 1);
+    code = n > -2147483649.0 && n < 2147483648.0 ? static_cast<int>(n) : 1;
+  }
+  luaL_where(L, 1);
+  RaiseExit(L, code, lua_tostring(L, -1));
+}
+
 const luaL_Reg kOsFunctions[] = {
-    {"clock", Guarded<Clock>},       {"date", Guarded<Date>}, {"difftime", Guarded<DiffTime>},
-    {"getenv", Guarded<GetEnv>},     {"time", Guarded<Time>}, {nullptr, nullptr},
+    {"clock", Guarded<Clock>},   {"date", Guarded<Date>}, {"difftime", Guarded<DiffTime>},
+    {"exit", Guarded<Exit>},     {"getenv", Guarded<GetEnv>}, {"time", Guarded<Time>},
+    {nullptr, nullptr},
 };
 
 }  // namespace

@@ -1,23 +1,29 @@
-// `#!qzlua package`: require of a script's shared modules, and package.loaded. Nothing
-// else of Lua's package library: a module is a Lua file of the script folder's lib\,
-// loaded as a script is, never a C module, and no search path is read.
+// `#!qzlua package`: Lua 5.1's package library, confined to the script folder's lib\.
+// require, module, package.loaded, preload, loaders, path, config and seeall work as
+// Lua's own, but package.path's templates must stay inside lib\, a module file is loaded
+// as a script is (never a precompiled chunk), and no C module is ever loaded: cpath is
+// empty and loadlib gives nil and the reason, as Lua built without C modules does.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "lua.h"
 
 namespace qz {
 
-// Opens require and package.loaded for the script at the path (its second argument).
+// Opens require, module and package for the script at the path (its second argument):
+// package.path starts as "<lib>?.lua;<lib>?\init.lua", <lib> the script folder's lib\.
 int OpenPackage(lua_State* L);
 
-// A module's name is parts of letters, digits and '_' joined by single dots, so that no
-// name reaches outside lib\, and none of them a name that Windows takes for a device.
+// A name that the Lua loader looks up in lib\ (and that module takes): parts of letters,
+// digits, '_' and '-' joined by single dots, so that no name reaches outside lib\, and
+// none of them a name that Windows takes for a device.
 bool IsModuleName(const std::string& name);
 
-// "a.b" of the script "C:\x\s.lua" is "C:\x\lib\a\b.lua": the script's folder, lib, and
-// each part a folder but the last, joined by the separator that ends the folder.
-std::string ModulePath(const std::string& scriptPath, const std::string& name);
+// Why require refuses a template of package.path, or "" when it takes it: a template
+// starts with the lib folder (letters in any case, '/' or '\'), holds no "..", and none
+// of its parts is a device name.
+std::string TemplateRefusal(std::string_view pathTemplate, std::string_view lib);
 
 }  // namespace qz

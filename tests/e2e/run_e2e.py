@@ -27,6 +27,7 @@ class Case:
         self.plugin = "QZLua"
         self.files = []        # (name in the script folder, content)
         self.examples = []     # names of files of examples/, copied into the script folder
+        self.lua_packages = []  # Debian packages whose Lua 5.1 modules go to lib\
         self.luac = []         # files of the script folder to precompile in place
         self.script_folder = True  # False: the host's folder has no script folder at all
         self.folders = []
@@ -81,6 +82,8 @@ class Case:
             self.plugin = value
         elif key == "example":
             self.examples.append(value)
+        elif key == "lua-package":
+            self.lua_packages.append(value)
         elif key in ("folder", "hidden", "system"):
             {"folder": self.folders, "hidden": self.hidden, "system": self.system}[key].append(value)
         elif key == "luac":
@@ -126,7 +129,7 @@ class Case:
             self.timeout = int(value)
         else:
             raise ValueError("%s: unknown setting %r" % (self.path, key))
-        if not self.script_folder and (self.files or self.examples or self.folders):
+        if not self.script_folder and (self.files or self.examples or self.folders or self.lua_packages):
             raise ValueError("%s: scripts: none with files, examples or folders" % self.path)
 
 
@@ -165,6 +168,20 @@ def expand(text):
     return re.sub(r"\{byte ([0-9A-Fa-f]{2})\}", lambda m: chr(int(m.group(1), 16)), text)
 
 
+DEBIAN_LUA_MODULES = "/usr/share/lua/5.1/"  # where Debian's packages put Lua 5.1's modules
+
+
+def debian_lua_modules(package):
+    """The Lua 5.1 modules of an installed Debian package: (path under the modules'
+    folder, path on disk)."""
+    listed = subprocess.run(["dpkg", "-L", package], stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True)
+    if listed.returncode != 0:
+        raise ValueError("Debian package %s is not installed (tools/bootstrap.sh installs it)" % package)
+    return [(path[len(DEBIAN_LUA_MODULES):], path) for path in listed.stdout.splitlines()
+            if path.startswith(DEBIAN_LUA_MODULES) and os.path.isfile(path)]
+
+
 def write(path, content):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -191,6 +208,11 @@ def prepare(case, folder, args):
             raise ValueError("%s: example: no file %s" % (case.path, source))
         os.makedirs(os.path.dirname(os.path.join(folder, SCRIPT_FOLDER, name)), exist_ok=True)
         shutil.copy(source, os.path.join(folder, SCRIPT_FOLDER, name))
+    for package in case.lua_packages:
+        for name, source in debian_lua_modules(package):
+            target = os.path.join(folder, SCRIPT_FOLDER, "lib", name)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy(source, target)
     for name in case.folders:
         os.makedirs(os.path.join(folder, SCRIPT_FOLDER, name), exist_ok=True)
     for name, content in case.documents:

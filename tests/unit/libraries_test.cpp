@@ -72,9 +72,9 @@ TEST(ScriptLibraries, EachNameOpensItsLibraryAndNoOther) {
 }
 
 TEST(ScriptLibraries, KnowsExactlyItsWords) {
-  EXPECT_EQ(ScriptLibraryNames(), "base string table math package os io qz");
+  EXPECT_EQ(ScriptLibraryNames(), "base string table math package os io debug qz");
   for (const ScriptLibrary& library : kScriptLibraries) EXPECT_TRUE(IsScriptLibrary(library.name));
-  for (const char* name : {"debug", "coroutine", "Base", "", "base ", "lib"}) {
+  for (const char* name : {"Debug", "coroutine", "Base", "", "base ", "lib"}) {
     EXPECT_FALSE(IsScriptLibrary(name)) << name;
   }
 }
@@ -139,6 +139,37 @@ TEST(ScriptLibraries, PrintWritesOneDebugLineAfterTostring) {
             (std::vector<std::string>{"QZLua: a\t1\tnil\ttrue\t2.5\n", "QZLua: \n", "QZLua: T\n"}));
   EXPECT_EQ(RunWith({"base"}, "tostring = function() return {} end print(1)"),
             "chunk:1: 'tostring' must return a string to 'print'");
+}
+
+// Through 64 bits on every build, so the DLL's 32-bit long cuts nothing (its own build
+// runs the same rows end to end: tests/e2e/cases/lua_format_whole_numbers.case).
+TEST(ScriptLibraries, StringFormatsWholeNumbersThrough64Bits) {
+  struct {
+    const char* format;
+    const char* result;  // or the error after "bad argument #1 to 'format' (" (a method call)
+  } cases[] = {
+      {"('%d'):format(3e9)", "3000000000"},
+      {"('%d'):format(-3e9)", "-3000000000"},
+      {"('%d'):format(2^53)", "9007199254740992"},
+      {"('%i'):format(-2^63)", "-9223372036854775808"},
+      {"('%d'):format(2.9) .. ('%d'):format(-2.9)", "2-2"},
+      {"('%x'):format(2^53 - 1)", "1fffffffffffff"},
+      {"('%X'):format(3e9)", "B2D05E00"},
+      {"('%o'):format(2^40)", "20000000000000"},
+      {"('%u'):format(2^63)", "9223372036854775808"},
+      {"('%x'):format(-1)", "ffffffffffffffff"},
+      {"('%5.3d|%-12d|%+d|%#x'):format(7, 3e9, 5, 255)", "  007|3000000000  |+5|0xff"},
+      {"('%d'):format(2^63)", "not a number in proper range)"},
+      {"('%d'):format(0/0)", "not a number in proper range)"},
+      {"('%x'):format(2^64)", "not a number in proper range)"},
+      {"('%o'):format(-math.huge)", "not a number in proper range)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::string message = RunWith({"base", "string", "math"}, std::string("QZ_RESULT = ") + c.format + " error(QZ_RESULT, 0)");
+    const std::string argument = "chunk:1: bad argument #1 to 'format' (";
+    EXPECT_TRUE(message == c.result || message == argument + c.result) << message;
+  }
 }
 
 // string.dump gives a chunk that Lua 5.1 would load unverified: load and loadstring refuse it.

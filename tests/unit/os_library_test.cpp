@@ -4,7 +4,11 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/unit/library_run.h"
 
@@ -13,12 +17,12 @@ namespace {
 
 class OsLibraryTest : public ::testing::Test, public test::LibraryRun {};
 
-TEST_F(OsLibraryTest, OpensOnlyTheTimeFunctions) {
+TEST_F(OsLibraryTest, OpensOnlyTheTimeFunctionsAndExit) {
   EXPECT_EQ(RunScript(R"(#!qzlua base table os
     local names = {}
     for name in pairs(os) do names[#names + 1] = name end
     table.sort(names)
-    assert(table.concat(names, " ") == "clock date difftime getenv time", table.concat(names, " "))
+    assert(table.concat(names, " ") == "clock date difftime exit getenv time", table.concat(names, " "))
   )"), "");
 }
 
@@ -89,6 +93,68 @@ TEST_F(OsLibraryTest, GetenvReadsTheEnvironment) {
                 "assert(os.getenv('QZLUA_TEST_UNSET') == nil)"), "");
   EXPECT_EQ(RunScript("#!qzlua base string os\nassert(os.getenv(('x'):rep(40000)) == nil)"), "")
       << "a name longer than Windows takes";
+}
+
+// os.exit ends the run where it stands, through every protection, as if the script had
+// reached its end: no box; a failure's code goes to the debug output.
+TEST_F(OsLibraryTest, ExitEndsTheRunAtOnceAndTellsOnlyAFailure) {
+  const std::string path = folder.PathOf("main.lua");
+  struct {
+    const char* call;
+    const char* code;  // the code told; "" for none
+    const char* at = ":2: ";  // where, after the script's path
+  } cases[] = {
+      {"os.exit()", ""},
+      {"os.exit(true)", ""},
+      {"os.exit(0)", ""},
+      {"os.exit(0.5)", ""},
+      {"os.exit(3)", "3"},
+      {"os.exit(false)", "1"},
+      {"os.exit(-2.9)", "-2"},
+      {"os.exit(1e100)", "1"},
+      {"os.exit('7')", "7"},
+      {"pcall(os.exit, 2)", "2", ": "},
+      {"xpcall(function() os.exit(5) end, function() QZ_MsgBox('handler') end)", "5"},
+      {"coroutine.wrap(function() pcall(os.exit, 4) end)()", "4", ": "},
+      {"table.sort({1, 2, 3}, function() os.exit(6) end)", "6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(RunScript(std::string("#!qzlua base table os\n") + c.call + "\nQZ_MsgBox('after')"), "");
+    EXPECT_TRUE(host->boxes.empty());
+    if (!*c.code) EXPECT_TRUE(DebugLines().empty());
+    else EXPECT_EQ(DebugLines(), std::vector<std::string>{path + c.at + "the script ended with os.exit(" + c.code + ")"});
+  }
+  std::filesystem::create_directories(folder.PathOf("lib"));
+  folder.Write("lib/quits.lua", "\nos.exit(3)");
+  EXPECT_EQ(RunScript("#!qzlua os package\nrequire 'quits'"), "");
+  EXPECT_EQ(DebugLines(), std::vector<std::string>{folder.PathOf("lib/quits.lua") + ":2: the script ended with os.exit(3)"});
+  EXPECT_EQ(RunScript("#!qzlua os\nos.exit({})"),
+            "Lua runtime error!\n\nmain.lua:2: bad argument #1 to 'exit' (number expected, got table)");
+}
+
+// Its files are written out and closed, and the finalizers run, as after a last line; one
+// that exits ends the closing there.
+TEST_F(OsLibraryTest, AnExitClosesTheRunAsItsEndDoes) {
+  const std::string written = folder.PathOf("written.txt");
+  EXPECT_EQ(RunScript(R"(#!qzlua base io os
+    local out = assert(io.open([[)" + written + R"(]], "w"))
+    out:write("kept")
+    local p = newproxy(true)
+    getmetatable(p).__gc = function() print("finalized") end
+    os.exit(9)
+  )"), "");
+  std::ifstream file(written);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "kept");
+  EXPECT_EQ(DebugLines(), (std::vector<std::string>{folder.PathOf("main.lua") + ":6: the script ended with os.exit(9)",
+                                                    "finalized"}));
+  EXPECT_EQ(RunScript(R"(#!qzlua base os
+    local q = newproxy(true)
+    getmetatable(q).__gc = function() print("not reached") end
+    local p = newproxy(true)
+    getmetatable(p).__gc = function() print("first") os.exit(8) end
+  )"), "");
+  EXPECT_EQ(DebugLines(), (std::vector<std::string>{"first", folder.PathOf("main.lua") + ":5: the script ended with os.exit(8)"}));
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
       {"gone.lua", nullptr, GatherTraceback, "Unable to execute script:\r{path}!",
        {"cannot open {path}"}},
       {"library.lua", "#!qzlua base strings\n", GatherTraceback, "Lua syntax error!",
-       {"{path}:1: unknown library 'strings' on the #!qzlua line (known: base string table math package os io qz)"}},
+       {"{path}:1: unknown library 'strings' on the #!qzlua line (known: base string table math package os io debug qz)"}},
       {"library_error.lua",
        "#!qzlua base\nlocal function check(ok)\n  assert(ok, 'not ok')\nend\ncheck(false)\n",
        GatherTraceback, "Lua runtime error!",

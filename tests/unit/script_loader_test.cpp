@@ -138,12 +138,12 @@ TEST_F(ScriptLoaderTest, AnUnknownNameIsASyntaxErrorThatNamesIt) {
   struct {
     const char* source;
     const char* word;
-  } cases[] = {{"#!qzlua lib\nx = 1", "lib"}, {"#!qzlua string debug\r\nx = 1", "debug"}, {"#!qzlua String\n", "String"}};
+  } cases[] = {{"#!qzlua lib\nx = 1", "lib"}, {"#!qzlua string Debug\r\nx = 1", "Debug"}, {"#!qzlua String\n", "String"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     EXPECT_EQ(Run(c.source), kSyntaxError);
     EXPECT_EQ(message_, path_ + ":1: unknown library '" + c.word +
-                            "' on the #!qzlua line (known: base string table math package os io qz)");
+                            "' on the #!qzlua line (known: base string table math package os io debug qz)");
     lua_getglobal(*lua_, "string");
     EXPECT_TRUE(lua_isnil(*lua_, -1)) << "a library opened before the refusal";
   }
@@ -185,7 +185,7 @@ TEST_F(ScriptLoaderTest, APrecompiledChunkIsRefusedWhereverItStarts) {
 }
 
 TEST_F(ScriptLoaderTest, RefusalsShowTheSyntaxErrorBox) {
-  for (const std::string& bytes : {std::string("#!qzlua debug\nx = 1"), PrecompiledChunk(), kBom + PrecompiledChunk()}) {
+  for (const std::string& bytes : {std::string("#!qzlua lfs\nx = 1"), PrecompiledChunk(), kBom + PrecompiledChunk()}) {
     SCOPED_TRACE(bytes);
     host->boxes.clear();
     ScriptRunner(Script(bytes));
