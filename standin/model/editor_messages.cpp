@@ -74,10 +74,13 @@ L GetTextLength(TextBuffer& b, W, L) {
 L DeleteLine(TextBuffer& b, W wParam, L) {
   int line = AsLine(wParam);
   Position caret = b.caret();
-  if (!IsLine(b, wParam) || !b.ReplaceLines(line, 1, {})) return 0;
+  if (!IsLine(b, wParam) || b.settings().readOnly) return 0;
+  b.BeginUndo();  // the caret's new place is the step's, for a redo
+  b.ReplaceLines(line, 1, {});
   if (caret.line > line) --caret.line;
   else if (caret.line == line) caret.column = 0;
   b.SetCaret(caret);
+  b.EndUndo();
   return 1;
 }
 

@@ -109,9 +109,9 @@ bool TextBuffer::ReplaceLines(int first, int count, std::vector<std::string> wit
   if (count == LineCount() && with.empty()) with.emplace_back();  // a text has a line
   BeginUndo();
   Splice(first, count, std::move(with));
-  EndUndo();
-  caret_ = Clamp(caret_);
+  caret_ = Clamp(caret_);  // before the step ends, so that a redo puts it back inside
   anchor_ = Clamp(anchor_);
+  EndUndo();
   return true;
 }
 
@@ -158,8 +158,8 @@ bool TextBuffer::Undo() {
   if (!step) return false;
   for (auto change = step->changes.rbegin(); change != step->changes.rend(); ++change)
     Apply(*change, false);
-  caret_ = step->before.caret;
-  anchor_ = step->before.anchor;
+  caret_ = Clamp(step->before.caret);
+  anchor_ = Clamp(step->before.anchor);
   ScrollToCaret();
   return true;
 }
@@ -170,8 +170,8 @@ bool TextBuffer::Redo() {
   const UndoStep* step = history_.Redo();
   if (!step) return false;
   for (const LineChange& change : step->changes) Apply(change, true);
-  caret_ = step->after.caret;
-  anchor_ = step->after.anchor;
+  caret_ = Clamp(step->after.caret);
+  anchor_ = Clamp(step->after.anchor);
   ScrollToCaret();
   return true;
 }

@@ -274,6 +274,21 @@ TEST(TextBufferUndo, CaretMovesAreNoStepsAndLoadingForgetsTheHistory) {
   EXPECT_EQ(b.Text(), "new");
 }
 
+// Found by the model's fuzzer: a step that removed the caret's line must give it a place
+// inside the text back on redo.
+TEST(TextBufferUndo, RedoAfterALineWentPutsTheCaretInsideTheText) {
+  TextBuffer b;
+  b.SetText("a\r\nb");
+  b.SetCaret({1, 1});
+  std::intptr_t result = 0;
+  ASSERT_TRUE(AnswerTextMessage(b, 3424, 1, 0, &result));  // DELETELINE of the caret's line
+  EXPECT_EQ(Marks(b), "0:0-0:0");
+  EXPECT_TRUE(b.Undo());
+  EXPECT_EQ(Marks(b), "1:1-1:1");
+  EXPECT_TRUE(b.Redo());
+  EXPECT_EQ(Marks(b), "0:0-0:0");
+}
+
 TEST(TextBufferUndo, KeepsTheLatestStepsUpToItsLimit) {
   TextBuffer b;
   for (std::size_t i = 0; i < kUndoLimit + 20; ++i) b.InsertAtCaret("x");
