@@ -1,7 +1,8 @@
 // The stand-in's editor commands and number messages over arbitrary documents, marks,
 // settings, arguments and sequences: never a crash or undefined behaviour, the marks always
 // inside the text, the view and the bookmarks on its lines, and undoing every step gives
-// the first text back. Its seeds in fuzz/corpus/editor_commands are the inputs it failed on.
+// the first text back. Its seeds in fuzz/corpus/editor_commands hold a line deleted under the
+// view's top and under the caret, then undone and made again.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>

@@ -274,8 +274,7 @@ TEST(TextBufferUndo, CaretMovesAreNoStepsAndLoadingForgetsTheHistory) {
   EXPECT_EQ(b.Text(), "new");
 }
 
-// Found by the model's fuzzer: a step that removed the caret's line must give it a place
-// inside the text back on redo.
+// A step that removed the caret's line gives it a place inside the text back on redo.
 TEST(TextBufferUndo, RedoAfterALineWentPutsTheCaretInsideTheText) {
   TextBuffer b;
   b.SetText("a\r\nb");
