@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 BENCH := build/bench
 DIST := build/dist
 
-.PHONY: all bootstrap native win32 dist test demo try clean asan fuzz-build fuzz fuzz-short bench bench-count bench-wine
+.PHONY: all bootstrap native win32 win32-tree dist test demo try clean asan fuzz-build fuzz fuzz-short bench bench-count bench-wine
 
 all: native win32
 
@@ -23,8 +23,10 @@ native: bootstrap
 
 # The toolchain counts only when the tree is first made; given again, CMake warns it unused.
 WIN32_TOOLCHAIN = $(if $(wildcard $(WIN32)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
-win32: bootstrap
+win32-tree: bootstrap
 	@cmake -S . -B $(WIN32) $(WIN32_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+win32: win32-tree
 	@cmake --build $(WIN32) -j $(JOBS)
 
 # The release zip and its checksums, laid out by dist/manifest.txt (Debian's python3 has the
@@ -66,20 +68,31 @@ BENCH_WINE_RUNS ?= 60
 bench-wine: win32
 	@python3 bench/wine/run.py $(WIN32) --runs $(BENCH_WINE_RUNS)
 
+# The fuzzers' short pass takes its 20 s on any machine, so it runs beside the cross build's
+# tests, which mostly wait on wine; its lines come after theirs.
+WIN32_TESTS = CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) ctest --test-dir $(WIN32) --output-on-failure -j $(JOBS)
 test: native win32 asan fuzz-build
 	ctest --test-dir $(NATIVE) --output-on-failure -j $(JOBS)
-	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) ctest --test-dir $(WIN32) --output-on-failure
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
-	@bash fuzz/run.sh $(FUZZ) 3 7
+	@echo '$(WIN32_TESTS)'
+	@bash fuzz/run.sh $(FUZZ) 3 7 >$(FUZZ)/short-pass.txt 2>&1 & fuzzing=$$!; \
+	  $(WIN32_TESTS); tested=$$?; \
+	  wait $$fuzzing; fuzzed=$$?; cat $(FUZZ)/short-pass.txt; [ $$tested = 0 ] && [ $$fuzzed = 0 ]
 
 # The stand-in host under wine in a virtual display: runs an example script, saves a screenshot.
 demo: win32
 	@python3 tools/demo.py $(WIN32)
 
 # One script of yours in the stand-in host under wine, headless, on a copy of DOC (else a
-# sample): make try SCRIPT=path/to/script.lua [DOC=file] [CARET=line:column]
-try: win32
-	@python3 tools/try_script.py $(WIN32) "$(SCRIPT)" "$(DOC)" "$(CARET)"
+# sample); tools/try builds what it needs, quietly. The settings (tools/try_script.py):
+# make try SCRIPT=path/to/script.lua [DOC=file] [CARET=l:c | SELECT=l1:c1-l2:c2]
+#          [CLIP=text | CLIP=@file] [LIB=dir] [FULL=1]
+# Each reaches the tool from make's environment, so that no quoting can change it; any other
+# variable given on the command line goes too, so that the tool refuses a misspelt setting.
+TRY_SETTINGS := SCRIPT DOC CARET SELECT CLIP LIB FULL
+TRY_GIVEN = $(filter-out JOBS,$(foreach v,$(.VARIABLES),$(if $(filter command line,$(origin $v)),$v)))
+try:
+	@tools/try $(foreach s,$(sort $(TRY_SETTINGS) $(TRY_GIVEN)),$(if $(value $s),"$s=$$$s"))
 
 # 500 runs of the real DLL in one stand-in host under wine (load, query, run, unload each):
 # memory before and after against a bound, and the time from Enter to the script's first call.

@@ -50,9 +50,10 @@ std::string_view EditorGetLine(std::int32_t line) {
   std::memset(block, 0, kLineBufferSize);
   sys::SendMessage(GetActiveEditor(), GETLINE, static_cast<sys::WParam>(static_cast<std::uint32_t>(line)),
                    reinterpret_cast<sys::LParam>(block));
+  // Copied past what we read, a zero byte in the line or not: the pages behind go back.
+  if (block[kLineBufferSize]) ForgetLongLine(block);
   const char* end = static_cast<const char*>(std::memchr(block, 0, kLineBufferSize));
   if (end) return std::string_view(block, end - block);
-  if (block[kLineBufferSize]) ForgetLongLine(block);  // copied past what we read: pages go back
   return std::string_view(block, kLineBufferSize);  // no zero: all of it
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace sys {
@@ -129,6 +130,7 @@ constexpr File kInvalidFile = ~File{0};  // INVALID_HANDLE_VALUE
 File OpenFileToRead(const char* path);
 // False for a device ("aux", "com1", "con", ...), which a name can open as well as a file.
 bool IsDiskFile(File file);
+bool IsDiskStream(std::FILE* stream);  // the same for a C runtime stream
 // Up to size bytes, as they are (no text mode); *read is 0 at the end. False on failure.
 bool ReadFile(File file, void* buffer, std::size_t size, std::size_t* read);
 void CloseFile(File file);

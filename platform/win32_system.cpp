@@ -6,6 +6,7 @@
 #include "platform/host_call.h"
 
 #include <windows.h>
+#include <io.h>
 #include <commctrl.h>
 #include <oleauto.h>
 
@@ -203,6 +204,9 @@ File OpenFileToRead(const char* path) {
   return file == INVALID_HANDLE_VALUE ? kInvalidFile : reinterpret_cast<File>(file);
 }
 bool IsDiskFile(File file) { return GetFileType(reinterpret_cast<HANDLE>(file)) == FILE_TYPE_DISK; }
+bool IsDiskStream(std::FILE* stream) {
+  return IsDiskFile(static_cast<File>(_get_osfhandle(_fileno(stream))));  // -1 for none: not a disk
+}
 bool ReadFile(File file, void* buffer, std::size_t size, std::size_t* read) {
   DWORD got = 0;
   BOOL ok = ::ReadFile(reinterpret_cast<HANDLE>(file), buffer, static_cast<DWORD>(size), &got, nullptr);

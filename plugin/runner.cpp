@@ -20,7 +20,8 @@
 namespace qz {
 namespace {
 
-const AddressKey kHandlerKey{};  // the registry's slot of the message handler
+const AddressKey kHandlerKey{};     // the registry's slot of the message handler
+const AddressKey kRunMessageKey{};  // Lua's message of a run that failed
 
 struct RunSetup {
   lua_CFunction messageHandler;
@@ -34,6 +35,8 @@ int InstallGlobals(lua_State* L) {
   lua_pushlightuserdata(L, setup->traceback);
   lua_pushcclosure(L, setup->messageHandler, 1);
   SetRegistryValue(L, kHandlerKey);
+  lua_pushboolean(L, 0);
+  SetRegistryValue(L, kRunMessageKey);  // made here, so that keeping the message needs no memory
   InstallConstantTables(L);
   InstallScriptFunctions(L);
   return 0;
@@ -83,10 +86,12 @@ struct FileRun {
   std::string message;  // Lua's, for a run that failed
 };
 
+// The message is copied out once the protected call is over: no C++ exception may start
+// inside one.
 int CallRunFile(lua_State* L) {
   auto* run = static_cast<FileRun*>(lua_touserdata(L, 1));
   run->code = RunFile(L, *run->path, PushMessageHandler(L), OpenScriptWords);
-  if (run->code != kRunOk) run->message = ErrorMessage(L);
+  if (run->code != kRunOk) SetRegistryValue(L, kRunMessageKey);
   return 0;
 }
 
@@ -95,9 +100,16 @@ int CallRunFile(lua_State* L) {
 // whole, and the only error that can reach this level, the runaway guard's stop
 // aside, is running out of memory.
 int RunFileProtected(lua_State* L, FileRun* run) {
-  if (lua_cpcall(L, CallRunFile, run) == 0) return run->code;
-  run->message = "not enough memory";
-  return kMemoryError;
+  if (lua_cpcall(L, CallRunFile, run) != 0) {
+    run->message = "not enough memory";
+    return kMemoryError;
+  }
+  if (run->code != kRunOk) {
+    PushRegistryValue(L, kRunMessageKey);
+    run->message = ErrorMessage(L);
+    lua_pop(L, 1);
+  }
+  return run->code;
 }
 
 // The state is closed however the run ends, a report that throws included, so that
@@ -156,6 +168,7 @@ void ReportFailure(int code, const std::string& path, const std::string& message
 void ScriptRunner(const std::string& path) { ScriptRunner(path, GatherTraceback); }
 
 void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
+  ScriptUndoGroups undoGroups;  // closed last, after the finalizers too
   ScriptMemory memory;
   lua_State* L = memory.NewState();  // no standard library is opened
   if (!L) {
@@ -164,6 +177,7 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   }
   std::vector<std::string> traceback;
   RunSetup setup{messageHandler, &traceback};
+  ConstantChunks();  // made here, once, outside Lua's protected call
   lua_cpcall(L, InstallGlobals, &setup);
   RunawayGuard guard(L, kPluginName);  // kept until the state is closed: closing may run the script's code
   ClosedAtEnd closed{L};

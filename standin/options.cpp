@@ -4,6 +4,8 @@
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "standin/automation/automation.h"
 #include "standin/base/host_process.h"
@@ -74,6 +76,13 @@ const Option kOptions[] = {
      }},
     {"--clipboard", "TEXT", "put TEXT on the clipboard first",
      [](Options& o, const std::string& v, std::string*) { o.clipboard = v; return o.setClipboard = true; }},
+    {"--clipboard-file", "FILE", "put FILE's bytes on the clipboard first, as text",
+     [](Options& o, const std::string& v, std::string* e) {
+       std::ifstream file(v, std::ios::binary);
+       if (!file) return Refuse(e, "--clipboard-file cannot read " + v);
+       o.clipboard.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+       return o.setClipboard = true;
+     }},
     {"--clipboard-empty", nullptr, "empty the clipboard first",
      Raise<&Options::emptyClipboard>},
     {"--clipboard-unicode", "TEXT", "put TEXT (\\uXXXX for a UTF-16 unit) on it as Unicode text",

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32:i386 libxfixes3:i386 xvfb xauth x11-utils imagemagick
+  wine wine32:i386 libxfixes3:i386 fonts-wine xvfb xauth x11-utils imagemagick
   dpkg-dev patch python3 python3-markdown python3-pefile valgrind
   # pure-Lua libraries that an end-to-end case copies into lib\ (the release does not carry them)
   lua-dkjson lua-penlight lua-inspect lua-say lua-coxpcall lua-argparse

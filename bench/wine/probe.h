@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+struct lua_State;
 
 namespace probe {
 
@@ -16,6 +19,30 @@ long long Clock();
 // each unload of the DLL.
 int NextRunNumber();
 void RestoreImports();
+
+// Milliseconds to run the chunk in L; -1 when it failed.
+double RunMs(lua_State* L, const char* chunk);
+
+// One line per repetition: the sums of measure(true) and measure(false) over `batches`
+// turns, the one that goes first changing each turn, given to `format` as two doubles.
+template <typename Measure>
+void InTurns(int repetitions, int batches, const char* format, Measure measure) {
+  for (int r = 0; r < repetitions; ++r) {
+    double a = 0, b = 0;
+    for (int k = 0; k < batches; ++k) {
+      if ((r * batches + k) % 2 == 0) {
+        a += measure(true);
+        b += measure(false);
+      } else {
+        b += measure(false);
+        a += measure(true);
+      }
+    }
+    char line[120];
+    std::snprintf(line, sizeof line, format, a / batches, b / batches);
+    Report(line);
+  }
+}
 
 // "calls": the per-call comparison and where a run's set-up goes, in one process.
 void MeasureCalls(const std::string& scriptFolder);
@@ -32,5 +59,11 @@ void MeasureQz();
 // closed the same way and the plug-in's chooser alone, each followed by the same first
 // call to the host.
 void LatencyRun(const std::uint32_t* const values[6]);
+
+// "prints": 10,000 print lines against the same loop that prints nothing, the host watching
+// the debug output as it always does; and wine's own OutputDebugStringA, called past the
+// host's watch, on the same lines.
+void MeasurePrints();
+double WineDebugOutputUs(const char* text, int calls);  // per call, past the host's watch
 
 }  // namespace probe

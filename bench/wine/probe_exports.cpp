@@ -31,6 +31,11 @@ int __stdcall QZP_RUNPLUGIN(std::uint32_t* hostArg1, std::uint32_t* hwndMain,
     qz::PostUnloadRequest();
     return 0;
   }
+  if (mode && std::string(mode) == "prints") {
+    probe::MeasurePrints();
+    qz::PostUnloadRequest();
+    return 0;
+  }
   probe::LatencyRun(values);
   return 0;
 }

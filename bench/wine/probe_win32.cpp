@@ -38,6 +38,14 @@ int NextRunNumber() {
   return number;
 }
 
+double WineDebugOutputUs(const char* text, int calls) {
+  FARPROC found = GetProcAddress(GetModuleHandleA("kernel32.dll"), "OutputDebugStringA");
+  auto real = reinterpret_cast<void(WINAPI*)(LPCSTR)>(reinterpret_cast<void*>(found));
+  long long start = Clock();
+  for (int i = 0; i < calls; ++i) real(text);
+  return Microseconds(start, Clock()) / calls;
+}
+
 // The host's import hooks log every message, which would be most of what a call costs
 // here: the real functions go back into this module's import table.
 void RestoreImports() {

@@ -64,16 +64,6 @@ int OpenLibraries(lua_State* L) {
   return 0;
 }
 
-// Milliseconds to run the chunk; -1 when it failed.
-double RunMs(lua_State* L, const char* chunk) {
-  if (luaL_loadstring(L, chunk)) return -1;
-  long long start = Clock();
-  int status = lua_pcall(L, 0, 0, 0);
-  double ms = Microseconds(start, Clock()) / 1000;
-  if (status) lua_pop(L, 1);
-  return status ? -1 : ms;
-}
-
 // A trim from the untrimmed document; -1 when the result is not the trimmed one.
 double TrimMs(lua_State* L, const char* chunk, const std::string& untrimmed,
               const std::string& trimmed) {
@@ -82,28 +72,16 @@ double TrimMs(lua_State* L, const char* chunk, const std::string& untrimmed,
   return DocumentText() == trimmed ? ms : -1;
 }
 
-// One line per repetition: the sums of measure(true) and measure(false) over `batches`
-// turns, the one that goes first changing each turn.
-template <typename Measure>
-void InTurns(int repetitions, int batches, const char* format, Measure measure) {
-  for (int r = 0; r < repetitions; ++r) {
-    double a = 0, b = 0;
-    for (int k = 0; k < batches; ++k) {
-      if ((r * batches + k) % 2 == 0) {
-        a += measure(true);
-        b += measure(false);
-      } else {
-        b += measure(false);
-        a += measure(true);
-      }
-    }
-    char line[120];
-    std::snprintf(line, sizeof line, format, a / batches, b / batches);
-    Report(line);
-  }
-}
-
 }  // namespace
+
+double RunMs(lua_State* L, const char* chunk) {
+  if (luaL_loadstring(L, chunk)) return -1;
+  long long start = Clock();
+  int status = lua_pcall(L, 0, 0, 0);
+  double ms = Microseconds(start, Clock()) / 1000;
+  if (status) lua_pop(L, 1);
+  return status ? -1 : ms;
+}
 
 void MeasureQz() {
   qz::ScriptMemory memory;

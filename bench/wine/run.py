@@ -11,7 +11,9 @@ Two host processes, each loading the probe in place of QZLua.dll:
      qz.replace, and qz.selection against QZ_GetCursorPos;
   2. latency: runs that take turns between the plug-in's run, a control dialog closed the
      same way and the plug-in's chooser alone; the host times Enter to the first call
-     reaching it every time.
+     reaching it every time;
+  3. prints: 10,000 print lines, which the host logs and shows in its output pane, against
+     the same loop printing nothing; and wine's own OutputDebugStringA alone.
 
 Usage: bench/wine/run.py BUILD_DIR [--runs N]  (BUILD_DIR: the cross build, e.g. build/win32)"""
 import argparse
@@ -27,6 +29,7 @@ from wine_session import WineSession  # noqa: E402
 
 LINE = "    local text = QZ_GetEditLine(line) -- a line of ordinary length"
 SCRIPT = "local column, line = QZ_GetCursorPos()\n"
+PRINTED_LINES = 10000
 FUNCTIONS = ["QZ_GetCursorPos", "QZ_GetEditLine", "QZ_SetEditLine", "QZ_SendMex", "QZ_Type"]
 
 
@@ -60,10 +63,12 @@ def run_host(session, folder, mode, extra, timeout):
     env.pop("QZLUA_PROBE_RUN", None)
     args = ["wine", "qzhost.exe", "--plugin", "qzlua_probe.dll", "--log", mode + "-log.txt",
             "--exit", "--timeout", str(timeout), "--open", "text.txt", "--caret", "1:4"] + extra
-    # Output to nothing, not a pipe: wine's helpers would hold a pipe open.
-    status = subprocess.run(args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            timeout=timeout + 60).returncode
+    # Standard error to a file, not a pipe, which wine's helpers would hold open, nor to
+    # /dev/null, where wine takes most of a millisecond for each debug line the host echoes.
+    with open(os.path.join(folder, mode + "-stderr.txt"), "wb") as stderr:
+        status = subprocess.run(args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=stderr,
+                                timeout=timeout + 60).returncode
     lines = open(out).read().splitlines() if os.path.exists(out) else []
     log = open(os.path.join(folder, mode + "-log.txt"), encoding="latin-1").read().splitlines()
     return status, lines, log
@@ -195,6 +200,25 @@ def report_latency(lines, log):
     return ratio <= 1.1
 
 
+def report_prints(lines):
+    turns = [fields(l) for l in lines if l.startswith("prints ")]
+    wine = [float(fields(l)["us"]) for l in lines if l.startswith("debugstring ")]
+    if not turns or not wine or any(float(t["printing"]) < 0 or float(t["nothing"]) < 0 for t in turns):
+        print("print in the stand-in host: no figures")
+        return False
+    per_line = [(float(t["printing"]) - float(t["nothing"])) * 1000 / PRINTED_LINES for t in turns]
+    print("print in the stand-in host, %d lines against the same loop printing nothing (%d "
+          "repetitions in turns): %.0f ms and %.1f ms" % (
+              PRINTED_LINES, len(turns), statistics.median(float(t["printing"]) for t in turns),
+              statistics.median(float(t["nothing"]) for t in turns)))
+    host_part = statistics.median(per_line) - statistics.median(wine)
+    print("  per line, us: %s; of which wine's own OutputDebugStringA %.1f, the rest (the "
+          "plug-in's print, the host's log and pane) %.1f (target <= 50%s)" % (
+              spread(per_line), statistics.median(wine), host_part,
+              "" if host_part <= 50 else ": missed"))
+    return host_part <= 50
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
     p.add_argument("build")
@@ -209,8 +233,9 @@ def main():
         latency = run_host(session, folder, "latency",
                            ["--runs", str(3 * args.runs), "--latency",
                             "--do", "chooser", "--do", "key Enter"], 60 + 3 * args.runs)
+        prints = run_host(session, folder, "prints", ["--run"], 600)
     ran = True
-    for name, (status, lines, _) in (("calls", calls), ("latency", latency)):
+    for name, (status, lines, _) in (("calls", calls), ("latency", latency), ("prints", prints)):
         fails = [l for l in lines if l.startswith("fail")]
         if status != 0 or fails or not lines:
             print("bench-wine: the %s host ended with status %s %s" % (name, status, fails[:3]))
@@ -219,6 +244,7 @@ def main():
     met = report_protections(calls[1]) and met
     ran = report_qz(calls[1]) and ran
     met = report_latency(latency[1], latency[2]) and met
+    met = report_prints(prints[1]) and met
     print("bench-wine: %s (logs in %s)" % ("every target met" if met and ran else
                                           "a target missed" if ran else "a run FAILED", folder))
     return 0 if ran else 1

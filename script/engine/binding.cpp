@@ -68,17 +68,19 @@ void OpenLibraryTable(lua_State* L, const char* name, const luaL_Reg* rows) {
   lua_remove(L, -2);  // _LOADED
 }
 
-int RunChunk(lua_State* L, const std::string& source) {
-  const char* text = source.c_str();  // the engine sees the text up to its first zero byte
-  return CallLoaded(L, luaL_loadbuffer(L, text, std::char_traits<char>::length(text), text), 0);
+int RunChunk(lua_State* L, const char* source) {
+  return CallLoaded(L, luaL_loadbuffer(L, source, std::char_traits<char>::length(source), source), 0);
 }
 
+int RunChunk(lua_State* L, const std::string& source) { return RunChunk(L, source.c_str()); }
+
 int RunFile(lua_State* L, const std::string& path, int messageHandler, WordOpener open) {
-  std::vector<std::string> words;
-  int status = LoadScript(L, path, &words);
+  std::string_view libraryLine;
+  int status = LoadScript(L, path, open ? &libraryLine : nullptr);
   if (status == 0 && open) {
-    status = open(L, words, path);
+    status = open(L, libraryLine, path);
     if (status != 0) lua_remove(L, -2);  // the chunk, below the message
+    lua_remove(L, -2);                   // the line, below both
   }
   return CallLoaded(L, status, messageHandler);
 }

@@ -39,12 +39,14 @@ void RegisterFunctions(lua_State* L, int table, const luaL_Reg* rows);
 // package.loaded[name], so that require gives it too. Leaves the table on top.
 void OpenLibraryTable(lua_State* L, const char* name, const luaL_Reg* rows);
 
+// Runs the text up to its first zero byte as a chunk named by that text.
+int RunChunk(lua_State* L, const char* source);
 int RunChunk(lua_State* L, const std::string& source);
 
-// Opens what the words of a script's `#!qzlua` line name for the script at the path; gives
-// 0, or Lua's status with the message on top of the stack.
-using WordOpener = int (*)(lua_State* L, const std::vector<std::string>& words,
-                           const std::string& path);
+// Opens what the words of a script's `#!qzlua` line name for the script at the path (the
+// line's text, empty for a script without one); gives 0, or Lua's status with the message
+// on top of the stack.
+using WordOpener = int (*)(lua_State* L, std::string_view libraryLine, const std::string& path);
 // The file is loaded, its words opened by `open` (none: they are a comment), and its chunk
 // called with the message handler at that stack index (0: none). A failure leaves Lua's
 // message on top of the stack.

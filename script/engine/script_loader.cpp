@@ -1,25 +1,30 @@
 #include "script/engine/script_loader.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "lauxlib.h"
 #include "platform/system.h"
+#include "script/engine/device_names.h"
 
 namespace qz {
 namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char kLibraryLine[] = "#!qzlua";
+constexpr std::size_t kMarkSize = sizeof kLibraryLine - 1;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The file, read as bytes through the system: Lua's lexer takes CR LF itself, and a
 // Ctrl-Z (0x1A) byte is text like any other. The first line and the chunk's first byte
-// are looked at before Lua reads the rest.
+// are looked at before Lua reads the rest. Nothing is copied to the C++ heap: this runs
+// inside a protected call, where no C++ exception may start.
 struct ScriptFile {
   sys::File file = sys::kInvalidFile;
   bool failed = false;  // a read went wrong
-  std::string ahead;    // given to Lua before the rest of the file
+  char ahead[4];        // given to Lua before the rest of the file
+  std::size_t aheadSize = 0;
   bool aheadGiven = false;
   char buffer[LUAL_BUFFERSIZE];
   std::size_t at = 0, size = 0;  // the bytes of buffer not yet taken
@@ -36,26 +41,43 @@ struct ScriptFile {
     if (at == size && !Fill()) return EOF;
     return static_cast<unsigned char>(buffer[at++]);
   }
-  std::string Take() {
+  void TakeAhead() {
     int c = Next();
-    return c == EOF ? std::string() : std::string(1, static_cast<char>(c));
+    if (c != EOF) ahead[aheadSize++] = static_cast<char>(c);
   }
 
-  // Up to three bytes: empty after a byte-order mark, else what was read of the start.
-  std::string SkipByteOrderMark() {
-    std::string start;
-    for (int c; start.size() < 3 && (c = Next()) != EOF;) {
-      start += static_cast<char>(c);
-      if (start.back() != kByteOrderMark[start.size() - 1]) break;
+  // Reads up to three bytes: none are kept after a byte-order mark, else what was read of the start.
+  void SkipByteOrderMark() {
+    for (int c; aheadSize < 3 && (c = Next()) != EOF;) {
+      char byte = static_cast<char>(c);
+      ahead[aheadSize++] = byte;
+      if (byte != kByteOrderMark[aheadSize - 1]) return;
     }
-    return start == kByteOrderMark ? std::string() : start;
+    if (aheadSize == 3) aheadSize = 0;
   }
 
-  // The rest of the first line, its line break read but not kept.
-  std::string RestOfLine() {
-    std::string line;
-    for (int c; (c = Next()) != EOF && c != '\n';) line += static_cast<char>(c);
-    return line;
+  // The rest of the first line, which started with '#', its line break read but not kept:
+  // pushed, in Lua's heap, when it is a `#!qzlua` line; the empty text for any other.
+  void PushLibraryLine(lua_State* L) {
+    luaL_Buffer line;
+    luaL_buffinit(L, &line);
+    luaL_addchar(&line, '#');
+    bool library = true;
+    std::size_t length = 1;
+    for (int c; (c = Next()) != EOF && c != '\n'; ++length) {
+      if (!library) continue;
+      if (length < kMarkSize) library = c == kLibraryLine[length];
+      else if (length == kMarkSize) library = IsBlank(static_cast<char>(c));  // "#!qzluax" is a comment
+      if (library) luaL_addchar(&line, static_cast<char>(c));
+    }
+    luaL_pushresult(&line);
+    if (library && length >= kMarkSize) return;
+    lua_pop(L, 1);
+    lua_pushliteral(L, "");
+  }
+  void SkipLine() {
+    for (int c; (c = Next()) != EOF && c != '\n';) {
+    }
   }
 };
 
@@ -63,8 +85,8 @@ const char* ReadScript(lua_State*, void* data, size_t* size) {
   auto* script = static_cast<ScriptFile*>(data);
   if (!script->aheadGiven) {
     script->aheadGiven = true;
-    *size = script->ahead.size();
-    if (*size) return script->ahead.data();
+    *size = script->aheadSize;
+    if (*size) return script->ahead;
   }
   if (script->at == script->size && !script->Fill()) return nullptr;
   const char* rest = script->buffer + script->at;
@@ -78,57 +100,81 @@ int FileError(lua_State* L, const char* what, const std::string& path, const cha
   return LUA_ERRFILE;
 }
 
+// A failure after the library line was pushed: only the message stays.
+int Failed(lua_State* L, bool linePushed, int status) {
+  if (linePushed) lua_remove(L, -2);
+  return status;
+}
+
 }  // namespace
 
 const char kPrecompiledRefused[] = "precompiled chunks are not loaded";
 
 bool IsPrecompiled(const char* bytes, std::size_t size) { return size > 0 && bytes[0] == LUA_SIGNATURE[0]; }
 
-bool ReadLibraryLine(const std::string& line, std::vector<std::string>* names) {
-  const size_t prefix = sizeof kLibraryLine - 1;
-  if (line.compare(0, prefix, kLibraryLine) != 0) return false;
-  if (line.size() > prefix && !IsBlank(line[prefix])) return false;  // "#!qzluax" is a comment
+bool IsLibraryLine(std::string_view line) {
+  if (line.compare(0, kMarkSize, kLibraryLine) != 0) return false;
+  return line.size() == kMarkSize || IsBlank(line[kMarkSize]);  // "#!qzluax" is a comment
+}
+
+std::string_view NextLibraryWord(std::string_view line, std::size_t* at) {
+  std::size_t start = std::max(*at, kMarkSize);
+  while (start < line.size() && IsBlank(line[start])) ++start;
+  std::size_t end = start;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  *at = end;
+  return start < line.size() ? line.substr(start, end - start) : std::string_view();
+}
+
+bool ReadLibraryLine(std::string_view line, std::vector<std::string>* names) {
+  if (!IsLibraryLine(line)) return false;
   names->clear();
-  for (size_t at = prefix; at < line.size();) {
-    size_t start = at;
-    while (start < line.size() && IsBlank(line[start])) ++start;
-    size_t end = start;
-    while (end < line.size() && !IsBlank(line[end])) ++end;
-    if (end > start) names->push_back(line.substr(start, end - start));
-    at = end;
-  }
+  std::size_t at = 0;
+  for (std::string_view word; !(word = NextLibraryWord(line, &at)).empty();) names->emplace_back(word);
   return true;
 }
 
-int LoadScript(lua_State* L, const std::string& path, std::vector<std::string>* words) {
+int LoadScript(lua_State* L, const std::string& path, std::string_view* libraryLine) {
+  // A name such as aux.lua or com1.lua opens a device, whose read may never end: refused by
+  // its name, and by the handle of what opened.
+  if (PathNamesDevice(path)) return FileError(L, "open", path, ": not a file on disk");
   ScriptFile script;
   script.file = sys::OpenFileToRead(path.c_str());
   if (script.file == sys::kInvalidFile) return FileError(L, "open", path);
-  // A name such as aux.lua or com1.lua opens a device, whose read may never end.
   if (!sys::IsDiskFile(script.file)) return FileError(L, "open", path, ": not a file on disk");
 
-  std::string chunkStart = script.SkipByteOrderMark();
-  if (chunkStart.empty()) chunkStart = script.Take();
-  std::string lineBreak;
-  if (chunkStart == "#") {
-    std::string first = "#" + script.RestOfLine();
-    if (words) ReadLibraryLine(first, words);
-    lineBreak = "\n";  // the skipped line still counts
-    chunkStart = script.Take();
+  script.SkipByteOrderMark();
+  if (script.aheadSize == 0) script.TakeAhead();
+  bool firstLineSkipped = script.aheadSize == 1 && script.ahead[0] == '#';
+  if (firstLineSkipped) {
+    if (libraryLine) script.PushLibraryLine(L);
+    else script.SkipLine();
+    script.aheadSize = 0;
+    script.ahead[script.aheadSize++] = '\n';  // the skipped line still counts
+    script.TakeAhead();
+  } else if (libraryLine) {
+    lua_pushliteral(L, "");
   }
-  if (script.failed) return FileError(L, "read", path);
-  if (IsPrecompiled(chunkStart.data(), chunkStart.size())) {
+  bool linePushed = libraryLine != nullptr;
+  if (script.failed) return Failed(L, linePushed, FileError(L, "read", path));
+  const std::size_t chunkAt = firstLineSkipped ? 1 : 0;
+  if (IsPrecompiled(script.ahead + chunkAt, script.aheadSize - chunkAt)) {
     lua_pushfstring(L, "%s: %s", path.c_str(), kPrecompiledRefused);
-    return LUA_ERRSYNTAX;
+    return Failed(L, linePushed, LUA_ERRSYNTAX);
   }
 
-  script.ahead = lineBreak + chunkStart;
   lua_pushfstring(L, "@%s", path.c_str());
   int status = lua_load(L, ReadScript, &script, lua_tostring(L, -1));
   lua_remove(L, -2);  // the chunk's name
   if (script.failed) {
     lua_pop(L, 1);
-    return FileError(L, "read", path);
+    return Failed(L, linePushed, FileError(L, "read", path));
+  }
+  if (status != 0) return Failed(L, linePushed, status);
+  if (libraryLine) {
+    std::size_t size = 0;
+    const char* text = lua_tolstring(L, -2, &size);
+    *libraryLine = std::string_view(text, size);
   }
   return status;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lua.h"
@@ -15,12 +16,18 @@ namespace qz {
 
 // Gives Lua's status (0, LUA_ERRFILE, LUA_ERRSYNTAX, LUA_ERRMEM) with the chunk,
 // or its message, on the stack, as luaL_loadfile does. A precompiled chunk is a
-// syntax error. The words of a `#!qzlua` line go to `words`, when given.
-int LoadScript(lua_State* L, const std::string& path, std::vector<std::string>* words = nullptr);
+// syntax error, a name Windows gives to a device a file error. With `libraryLine`, a
+// loaded chunk has below it the text of its `#!qzlua` line (empty for a file without one),
+// which libraryLine then views and the caller pops.
+int LoadScript(lua_State* L, const std::string& path, std::string_view* libraryLine = nullptr);
 
+// A `#!qzlua` line, and its words one at a time: the word after *at (0 to start), *at
+// then moved past it; empty after the last.
+bool IsLibraryLine(std::string_view line);
+std::string_view NextLibraryWord(std::string_view line, std::size_t* at);
 // The names on a `#!qzlua` line, in order ("#!qzlua base string" gives base
 // and string); false for a line that is not one.
-bool ReadLibraryLine(const std::string& line, std::vector<std::string>* names);
+bool ReadLibraryLine(std::string_view line, std::vector<std::string>* names);
 
 // A precompiled chunk starts with Lua's binary signature (ESC); none is loaded, by the
 // loader or by the base library's load and loadstring, and this is the reason given.

@@ -267,8 +267,7 @@ const Constant ConstantData[kConstantCount] = {
 
 namespace {
 
-// Appends "NAME = VALUE, " in one step: the chunks are built anew every run, so each
-// append is part of every run's fixed cost.
+// Appends "NAME = VALUE, " in one step.
 void AppendEntry(std::string& chunk, const Constant& entry) {
   std::size_t name = std::strlen(entry.name), value = std::strlen(entry.value);
   std::size_t at = chunk.size();
@@ -300,8 +299,13 @@ std::array<std::string, 3> BuildConstantChunks(const Constant* constants, std::s
   return chunks;
 }
 
+const std::array<std::string, 3>& ConstantChunks() {
+  static const std::array<std::string, 3> chunks = BuildConstantChunks(ConstantData, kConstantCount);
+  return chunks;
+}
+
 int InstallConstantTables(lua_State* L) {
-  std::array<std::string, 3> chunks = BuildConstantChunks(ConstantData, kConstantCount);
+  const std::array<std::string, 3>& chunks = ConstantChunks();
   RunChunk(L, chunks[0]);
   RunChunk(L, chunks[1]);
   return RunChunk(L, chunks[2]);

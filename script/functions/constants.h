@@ -22,6 +22,10 @@ extern const Constant ConstantData[kConstantCount];
 // constants; entries of any other kind are left out.
 std::array<std::string, 3> BuildConstantChunks(const Constant* constants, std::size_t count);
 
+// The chunks of ConstantData, built on the first call and kept: they never change. A runner
+// calls it before its protected calls, in which no C++ exception may start.
+const std::array<std::string, 3>& ConstantChunks();
+
 // Runs the three chunks in L; gives the result code of the last one.
 int InstallConstantTables(lua_State* L);
 

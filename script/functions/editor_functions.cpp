@@ -28,14 +28,39 @@ sys::LResult ExecuteCommand(std::int32_t command, std::int32_t argument) {
                           argument);
 }
 
+// The undo groups that the script's QZ_ExeCmd opened and has not closed (ScriptUndoGroups),
+// all in the run's editor.
+struct OpenUndoGroups {
+  sys::Window editor = 0;
+  int count = 0;
+};
+OpenUndoGroups openUndoGroups;
+
+void CountUndoGroup(std::int32_t command) {
+  if (command == static_cast<std::int32_t>(BEGINUNDO)) {
+    openUndoGroups.editor = hostContext.hwndEdit;
+    ++openUndoGroups.count;
+  } else if (command == static_cast<std::int32_t>(ENDUNDO) && openUndoGroups.count > 0) {
+    --openUndoGroups.count;
+  }
+}
+
 }  // namespace
 
 int QZ_ExeCmd(lua_State* L) {
   int n = lua_gettop(L);
   std::int32_t command = n >= 1 ? ArgInteger(L, 1) : 0;
   std::int32_t argument = n >= 2 ? ArgInteger(L, 2) : 0;
-  PushInteger(L, static_cast<std::int32_t>(ExecuteCommand(command, argument)));
+  sys::LResult result = ExecuteCommand(command, argument);
+  CountUndoGroup(command);
+  PushInteger(L, static_cast<std::int32_t>(result));
   return 1;
+}
+
+ScriptUndoGroups::ScriptUndoGroups() { openUndoGroups = OpenUndoGroups{}; }
+
+ScriptUndoGroups::~ScriptUndoGroups() {
+  for (; openUndoGroups.count > 0; --openUndoGroups.count) EditorEndUndo(openUndoGroups.editor);
 }
 
 // The paste goes by way of the clipboard, which is then given back whole. It is sent only

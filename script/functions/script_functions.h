@@ -25,4 +25,16 @@ extern const luaL_Reg kScriptFunctions[10];
 // Each row as a global, in order.
 void InstallScriptFunctions(lua_State* L);
 
+// A run's undo groups: while one lives, each BEGINUNDO that QZ_ExeCmd sends and no ENDUNDO
+// of QZ_ExeCmd's has closed is counted, and when it ends, however the run ended, each gets
+// its ENDUNDO. Else the user's next edit would join the script's step, and one undo would
+// take both back.
+class ScriptUndoGroups {
+ public:
+  ScriptUndoGroups();
+  ~ScriptUndoGroups();
+  ScriptUndoGroups(const ScriptUndoGroups&) = delete;
+  ScriptUndoGroups& operator=(const ScriptUndoGroups&) = delete;
+};
+
 }  // namespace qz

@@ -4,6 +4,7 @@
 
 #include "lauxlib.h"
 #include "lualib.h"
+#include "script/engine/script_loader.h"
 #include "script/libraries/base_library.h"
 #include "script/libraries/debug_library.h"
 #include "script/libraries/io_library.h"
@@ -14,11 +15,29 @@
 namespace qz {
 namespace {
 
-const ScriptLibrary* FindLibrary(const std::string& name) {
+const ScriptLibrary* FindLibrary(std::string_view name) {
   for (const ScriptLibrary& library : kScriptLibraries) {
     if (name == library.name) return &library;
   }
   return nullptr;
+}
+
+void OpenLibrary(lua_State* L, const ScriptLibrary& library, const char* scriptPath) {
+  lua_pushcfunction(L, library.open);
+  lua_pushstring(L, library.name);
+  lua_pushstring(L, scriptPath);
+  lua_call(L, 2, 0);
+}
+
+// The known names, in Lua's heap: the opener runs inside a protected call.
+void PushScriptLibraryNames(lua_State* L) {
+  luaL_Buffer names;
+  luaL_buffinit(L, &names);
+  for (const ScriptLibrary& library : kScriptLibraries) {
+    if (&library != kScriptLibraries) luaL_addchar(&names, ' ');
+    luaL_addstring(&names, library.name);
+  }
+  luaL_pushresult(&names);
 }
 
 bool HasWord(const char* words, const std::string& word) {
@@ -37,13 +56,15 @@ std::string NilGlobal(const std::string& message, const std::string& verb) {
 }
 
 struct WordsOpening {
-  const std::vector<std::string>* words;
+  std::string_view line;
   const std::string* path;
 };
 
 int OpenWordsProtected(lua_State* L) {
   auto* opening = static_cast<const WordsOpening*>(lua_touserdata(L, 1));
-  OpenScriptLibraries(L, *opening->words, *opening->path);
+  std::size_t at = 0;
+  for (std::string_view word; !(word = NextLibraryWord(opening->line, &at)).empty();)
+    OpenLibrary(L, *FindLibrary(word), opening->path->c_str());
   return 0;
 }
 
@@ -64,7 +85,7 @@ const ScriptLibrary kScriptLibraries[9] = {
     {"qz", OpenQzLibrary, "qz"},  // the editor
 };
 
-bool IsScriptLibrary(const std::string& name) { return FindLibrary(name) != nullptr; }
+bool IsScriptLibrary(std::string_view name) { return FindLibrary(name) != nullptr; }
 
 std::string ScriptLibraryNames() {
   std::string names;
@@ -76,23 +97,24 @@ std::string ScriptLibraryNames() {
 void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names,
                          const std::string& scriptPath) {
   for (const std::string& name : names) {
-    const ScriptLibrary* library = FindLibrary(name);
-    if (!library) continue;
-    lua_pushcfunction(L, library->open);
-    lua_pushstring(L, library->name);
-    lua_pushstring(L, scriptPath.c_str());
-    lua_call(L, 2, 0);
+    if (const ScriptLibrary* library = FindLibrary(name)) OpenLibrary(L, *library, scriptPath.c_str());
   }
 }
 
-int OpenScriptWords(lua_State* L, const std::vector<std::string>& words, const std::string& path) {
-  for (const std::string& word : words) {
+// Runs inside the run's protected call: its texts are made in Lua's heap.
+int OpenScriptWords(lua_State* L, std::string_view libraryLine, const std::string& path) {
+  std::size_t at = 0;
+  for (std::string_view word; !(word = NextLibraryWord(libraryLine, &at)).empty();) {
     if (IsScriptLibrary(word)) continue;
+    lua_pushlstring(L, word.data(), word.size());
+    PushScriptLibraryNames(L);
     lua_pushfstring(L, "%s:1: unknown library '%s' on the #!qzlua line (known: %s)", path.c_str(),
-                    word.c_str(), ScriptLibraryNames().c_str());
+                    lua_tostring(L, -2), lua_tostring(L, -1));
+    lua_replace(L, -3);
+    lua_pop(L, 1);
     return LUA_ERRSYNTAX;
   }
-  WordsOpening opening{&words, &path};
+  WordsOpening opening{libraryLine, &path};
   return lua_cpcall(L, OpenWordsProtected, &opening);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lua.h"
@@ -20,7 +21,7 @@ struct ScriptLibrary {
 };
 extern const ScriptLibrary kScriptLibraries[9];
 
-bool IsScriptLibrary(const std::string& name);
+bool IsScriptLibrary(std::string_view name);
 std::string ScriptLibraryNames();  // "base string table math package os io debug qz"
 
 // Opens each named library for the script at that path (package's lib\ is beside it);
@@ -32,7 +33,7 @@ void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names,
 // The runner's opener of a script's `#!qzlua` words (a WordOpener of script/engine/binding.h):
 // an unknown word is a syntax error whose message names it and the known ones; else
 // each is opened, in a protected call. Gives 0 or Lua's status, its message on top.
-int OpenScriptWords(lua_State* L, const std::vector<std::string>& words, const std::string& path);
+int OpenScriptWords(lua_State* L, std::string_view libraryLine, const std::string& path);
 
 // What the libraries leave when a run ends: io's unfinished last line is written and
 // the files a script left open are closed. Raises nothing and calls no Lua code, so it

@@ -18,6 +18,23 @@ constexpr char kDateConversions[] = "aAbBcdHIjmMpSUwWxXyYZ%";
 // everywhere, so that a script behaves alike in every host.
 constexpr lua_Number kLatestTime = 32535215999.0;
 
+// The C runtime's time in 64 bits: the Windows one's time_t is 32 bits in this DLL, and
+// ends in January 2038.
+#if defined(_WIN32)
+using WideTime = __time64_t;
+WideTime Now() { return _time64(nullptr); }
+const std::tm* UtcDate(WideTime t) { return _gmtime64(&t); }
+const std::tm* LocalDate(WideTime t) { return _localtime64(&t); }
+WideTime TimeOf(std::tm* date) { return _mktime64(date); }
+#else
+using WideTime = std::time_t;
+static_assert(sizeof(WideTime) == 8, "a time_t of 64 bits");
+WideTime Now() { return std::time(nullptr); }
+const std::tm* UtcDate(WideTime t) { return std::gmtime(&t); }
+const std::tm* LocalDate(WideTime t) { return std::localtime(&t); }
+WideTime TimeOf(std::tm* date) { return std::mktime(date); }
+#endif
+
 void SetField(lua_State* L, const char* key, int value) {
   lua_pushinteger(L, value);
   lua_setfield(L, -2, key);
@@ -61,15 +78,15 @@ void PushFormatted(lua_State* L, const char* format, const std::tm& date) {
 
 int Date(lua_State* L) {
   const char* format = luaL_optstring(L, 1, "%c");
-  lua_Number when = luaL_optnumber(L, 2, static_cast<lua_Number>(std::time(nullptr)));
+  lua_Number when = luaL_optnumber(L, 2, static_cast<lua_Number>(Now()));
   bool utc = *format == '!';
   if (utc) ++format;
   if (!(when >= 0 && when <= kLatestTime)) {
     lua_pushnil(L);
     return 1;
   }
-  std::time_t t = static_cast<std::time_t>(when);
-  const std::tm* date = utc ? std::gmtime(&t) : std::localtime(&t);
+  WideTime t = static_cast<WideTime>(when);
+  const std::tm* date = utc ? UtcDate(t) : LocalDate(t);
   if (!date) lua_pushnil(L);
   else if (std::strcmp(format, "*t") == 0) PushDateTable(L, *date);
   else PushFormatted(L, format, *date);
@@ -93,9 +110,9 @@ int DateField(lua_State* L, const char* key, int fallback, int offset) {
 }
 
 int Time(lua_State* L) {
-  std::time_t t;
+  WideTime t;
   if (lua_isnoneornil(L, 1)) {
-    t = std::time(nullptr);
+    t = Now();
   } else {
     luaL_checktype(L, 1, LUA_TTABLE);
     lua_settop(L, 1);
@@ -108,9 +125,9 @@ int Time(lua_State* L) {
     date.tm_year = DateField(L, "year", -1, 1900);
     lua_getfield(L, 1, "isdst");
     date.tm_isdst = lua_isnil(L, -1) ? -1 : lua_toboolean(L, -1);
-    t = std::mktime(&date);
+    t = TimeOf(&date);
   }
-  if (t == static_cast<std::time_t>(-1)) lua_pushnil(L);
+  if (t < 0 || t > kLatestTime) lua_pushnil(L);  // -1: no such time
   else lua_pushnumber(L, static_cast<lua_Number>(t));
   return 1;
 }

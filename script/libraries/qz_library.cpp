@@ -9,16 +9,20 @@
 #include "host/editor.h"
 #include "script/engine/binding.h"
 #include "script/engine/guarded.h"
+#include "script/engine/runaway_guard.h"
 #include "script/libraries/sendable_messages.h"
 
 namespace qz {
 namespace {
 
 constexpr std::int32_t kPastTheEnd = INT32_MAX;  // a line or column behind any text
+constexpr std::int64_t kLinesPerLook = 4096;     // line reads, each a host call, between looks
 
-// A line or a column of the document.
+// A line or a column of the document. One of 2^31 or more lies past the end, which the
+// processor's conversion would make -2^31, before the start.
 std::int32_t CheckPosition(lua_State* L, int index) {
-  return NumberToInteger(luaL_checknumber(L, index));
+  lua_Number position = luaL_checknumber(L, index);
+  return position >= 2147483647.5 ? kPastTheEnd : NumberToInteger(position);  // .5 rounds up to 2^31
 }
 
 std::int32_t OptPosition(lua_State* L, int index, std::int32_t absent) {
@@ -49,12 +53,14 @@ std::size_t ColumnIn(std::string_view line, std::int64_t column) {
 }
 
 // The range's text, its lines joined with CR LF: GETLINECOUNT, then one GETLINE a line. Built
-// in Lua's heap, under the script's memory cap, however long the document.
+// in Lua's heap, under the script's memory cap, however long the document; and the runaway
+// guard looks between reads, as no instruction runs here.
 void PushRangeText(lua_State* L, const EditRange& range) {
   LineSpan span = SpanOf(range, EditorGetLineCount());
   luaL_Buffer text;
   luaL_buffinit(L, &text);
   for (std::int64_t line = span.first; line <= span.last; ++line) {
+    if ((line - span.first) % kLinesPerLook == kLinesPerLook - 1) LookAtStopwatch(L);
     std::string_view whole = EditorGetLine(static_cast<std::int32_t>(line));
     LineInUse kept;  // adding may run a finalizer that reads another line
     if (line > span.first) luaL_addlstring(&text, "\r\n", 2);

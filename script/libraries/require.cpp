@@ -333,10 +333,8 @@ std::string TemplateRefusal(std::string_view pathTemplate, std::string_view lib)
   for (std::size_t start = 0; start <= rest.size();) {
     std::size_t end = rest.find_first_of("\\/", start);
     if (end == std::string_view::npos) end = rest.size();
-    std::string part(rest.substr(start, end - start));
-    std::string stem = part.substr(0, part.find_first_of(".:"));  // Windows' device rule
-    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-    if (IsDeviceName(stem)) return "names the device '" + part + "'";
+    std::string_view part = rest.substr(start, end - start);
+    if (PartNamesDevice(part)) return "names the device '" + std::string(part) + "'";
     start = end + 1;
   }
   return "";

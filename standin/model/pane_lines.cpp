@@ -2,26 +2,42 @@
 
 namespace qzhost {
 
-PaneLines::Edit PaneLines::Add(std::string_view line) {
-  Edit edit{0, std::string()};
+void PaneLines::Add(std::string_view line) {
+  std::size_t start = pending_.size();
   if (line.size() > kPaneLineLimit) {
-    edit.append.assign(line.substr(0, kPaneLineLimit - (sizeof kPaneCutMark - 1)));
-    edit.append += kPaneCutMark;
+    pending_.append(line.substr(0, kPaneLineLimit - (sizeof kPaneCutMark - 1)));
+    pending_ += kPaneCutMark;
   } else {
-    edit.append.assign(line);
+    pending_.append(line);
   }
-  edit.append += "\r\n";
+  pending_ += "\r\n";
+  std::size_t added = pending_.size() - start;
   // Over the bound, the oldest half goes at once: a trim moves the whole text, so it is
   // paid for by the many appends since the last one.
-  if (size_ + edit.append.size() > kPaneKeep) {
-    while (!lengths_.empty() && size_ + edit.append.size() > kPaneKeep / 2) {
-      edit.dropFront += lengths_.front();
-      size_ -= lengths_.front();
+  if (size_ + added > kPaneKeep) {
+    std::size_t dropPending = 0;
+    while (!lengths_.empty() && size_ + added > kPaneKeep / 2) {
+      std::size_t length = lengths_.front();
+      if (shown_) {
+        shown_ -= length;
+        dropFront_ += length;
+      } else {
+        dropPending += length;
+      }
+      size_ -= length;
       lengths_.pop_front();
     }
+    pending_.erase(0, dropPending);
   }
-  lengths_.push_back(edit.append.size());
-  size_ += edit.append.size();
+  lengths_.push_back(added);
+  size_ += added;
+}
+
+PaneLines::Edit PaneLines::TakeEdit() {
+  Edit edit{dropFront_, std::move(pending_)};
+  pending_.clear();
+  dropFront_ = 0;
+  shown_ = size_;
   return edit;
 }
 

@@ -272,13 +272,14 @@ int TextBuffer::BufferColumn(int line, int viewColumn) const {
 
 void TextBuffer::SetTop(int line) { view_.top = std::clamp(line, 0, LineCount() - 1); }
 
-// Scrolling right goes as far as the widest line in view.
-void TextBuffer::SetLeft(int column) {
+int TextBuffer::WidestLine() const {
   int widest = 0;
-  for (int l = view_.top; l < LineCount() && l < view_.top + view_.rows; ++l)
+  for (int l = 0; l < LineCount(); ++l)
     widest = std::max(widest, ViewColumn(l, static_cast<int>(lines_[l].size())));
-  view_.left = std::clamp(column, 0, std::max(0, widest - 1));
+  return widest;
 }
+
+void TextBuffer::SetLeft(int column) { view_.left = std::clamp(column, 0, std::max(0, WidestLine() - 1)); }
 
 void TextBuffer::SetViewSize(int rows, int columns) {
   view_.rows = std::max(1, rows);

@@ -144,9 +144,10 @@ class TextBuffer {
   // column inside a tab gives the tab's own column.
   int ViewColumn(int line, int column) const;
   int BufferColumn(int line, int viewColumn) const;
+  int WidestLine() const;  // in columns as shown
   const View& view() const { return view_; }
-  void SetTop(int line);  // kept inside the text
-  void SetLeft(int column);
+  void SetTop(int line);     // kept inside the text
+  void SetLeft(int column);  // kept inside the widest line
   void SetViewSize(int rows, int columns);
   void ScrollToCaret();  // the least scroll that shows the caret
 

@@ -94,9 +94,10 @@ void CreateDocumentArea(HWND main, HMENU windowMenu) {
                               10, kTabsHeight, main, nullptr, instance, nullptr);
   SendMessageA(area.tabs, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
   CLIENTCREATESTRUCT ccs{windowMenu, kFirstDocumentMenuId};
+  // No scroll bars of its own: each document's editor has those that follow its view.
   area.mdiClient = CreateWindowExA(WS_EX_CLIENTEDGE, "MDICLIENT", "",
-                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL,
-                                   0, kTabsHeight, 10, 10, main, nullptr, instance, &ccs);
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, kTabsHeight, 10, 10,
+                                   main, nullptr, instance, &ccs);
 }
 
 void PlaceDocumentArea(int width, int height) {

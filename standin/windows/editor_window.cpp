@@ -18,8 +18,11 @@ namespace {
 const char kClassName[] = "QZHostEditor";
 bool copyWholeLines = false;
 
+constexpr int kMargin = 2;       // pixels left of the first column
+constexpr int kWheelLines = 3;   // lines a notch of the mouse wheel scrolls
+
 struct Editor {
-  TextBuffer* buffer;  // with the part of it in view
+  TextBuffer* buffer;  // with the part of it in view and the tab size
   int charWidth = 8;
   int lineHeight = 16;
 };
@@ -28,16 +31,84 @@ Editor* EditorOf(HWND window) {
   return reinterpret_cast<Editor*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
-void ShowCaretAt(HWND window, Editor* e) {
+// --- the view: tabs to their stops, the lines and columns shown ------------
+// The model keeps the view (its first line and column, in columns as shown) and the tab
+// size, and scrolls it to the caret; the window draws it and tells it what fits.
+
+std::string Expanded(const Editor* e, const std::string& line) {
+  std::size_t tab = static_cast<std::size_t>(std::max(1, e->buffer->settings().tabSize));
+  std::string shown;
+  for (char c : line) {
+    if (c == '\t') shown.append(tab - shown.size() % tab, ' ');
+    else shown += c;
+  }
+  return shown;
+}
+
+struct Extent {
+  int rows, columns;  // whole ones that fit, at least 1
+};
+
+Extent ViewExtent(HWND window, const Editor* e) {
+  RECT client;
+  GetClientRect(window, &client);
+  return {std::max(1, static_cast<int>(client.bottom / e->lineHeight)),
+          std::max(1, static_cast<int>((client.right - kMargin) / e->charWidth))};
+}
+
+void PlaceCaret(HWND window, const Editor* e) {
+  if (GetFocus() != window) return;
   Position c = e->buffer->caret();
   const View& view = e->buffer->view();
-  int column = e->buffer->ViewColumn(c.line, c.column) - view.left;
-  if (GetFocus() == window)
-    SetCaretPos(2 + column * e->charWidth, (c.line - view.top) * e->lineHeight);
+  int column = e->buffer->ViewColumn(c.line, c.column);
+  SetCaretPos(kMargin + (column - view.left) * e->charWidth, (c.line - view.top) * e->lineHeight);
 }
 
 void Changed(HWND window) {
-  ShowCaretAt(window, EditorOf(window));
+  PlaceCaret(window, EditorOf(window));
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+// The scroll bars as the view stands, whatever moved it; called on every paint, which any
+// change of the view asks for. A range always holds the view, past the text's end included.
+void FollowView(HWND window, const Editor* e) {
+  Extent fits = ViewExtent(window, e);
+  const View& view = e->buffer->view();
+  SCROLLINFO bar{sizeof bar, SIF_ALL | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+  bar.nMax = std::max(e->buffer->LineCount(), view.top + fits.rows) - 1;
+  bar.nPage = fits.rows;
+  bar.nPos = view.top;
+  SetScrollInfo(window, SB_VERT, &bar, TRUE);
+  bar.nMax = std::max(e->buffer->WidestLine(), view.left + fits.columns) - 1;
+  bar.nPage = fits.columns;
+  bar.nPos = view.left;
+  SetScrollInfo(window, SB_HORZ, &bar, TRUE);
+}
+
+// A scroll bar moved by the user: the new first line or column.
+int Scrolled(HWND window, int bar, WPARAM request, int now, int page) {
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  GetScrollInfo(window, bar, &info);
+  int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
+  switch (LOWORD(request)) {
+    case SB_LINEUP: return std::max(0, now - 1);
+    case SB_LINEDOWN: return std::min(last, now + 1);
+    case SB_PAGEUP: return std::max(0, now - page);
+    case SB_PAGEDOWN: return std::min(last, now + page);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return info.nTrackPos;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return last;
+    default: return now;
+  }
+}
+
+void ScrollTo(HWND window, Editor* e, int top, int left) {
+  const View& view = e->buffer->view();
+  if (top == view.top && left == view.left) return;
+  e->buffer->SetTop(top);
+  e->buffer->SetLeft(left);
+  PlaceCaret(window, e);
   InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -156,8 +227,8 @@ void OnLeftButtonDown(HWND window, Editor* e, LPARAM lParam) {
   int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
   const View& view = e->buffer->view();
   int line = std::clamp(view.top + y / e->lineHeight, 0, e->buffer->LineCount() - 1);
-  int column = view.left + (x - 2 + e->charWidth / 2) / e->charWidth;
-  e->buffer->SetCaret({line, e->buffer->BufferColumn(line, column)});
+  int shown = view.left + std::max(0, x - kMargin + e->charWidth / 2) / e->charWidth;
+  e->buffer->SetCaret({line, e->buffer->BufferColumn(line, shown)});
   Changed(window);
 }
 
@@ -174,8 +245,9 @@ void OnCreate(HWND window, const CREATESTRUCTA* create) {
 }
 
 // The model pages and scrolls by what fits.
-void OnSize(HWND window, Editor* e, LPARAM lParam) {
-  e->buffer->SetViewSize(HIWORD(lParam) / e->lineHeight, (LOWORD(lParam) - 2) / e->charWidth);
+void OnSize(HWND window, Editor* e) {
+  Extent fits = ViewExtent(window, e);
+  e->buffer->SetViewSize(fits.rows, fits.columns);
   Changed(window);
 }
 
@@ -186,6 +258,7 @@ void PaintSegment(HDC dc, int x, int y, const std::string& text, bool selected) 
 }
 
 void OnPaint(HWND window, Editor* e) {
+  FollowView(window, e);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
@@ -201,20 +274,36 @@ void OnPaint(HWND window, Editor* e) {
     int from = l < a.line ? n : l == a.line ? std::min(a.column, n) : 0;
     int to = l < b.line ? n : l == b.line ? std::min(b.column, n) : 0;
     if (l < a.line || l > b.line) from = to = n;
-    int skip = std::min(e->buffer->BufferColumn(l, view.left), n);  // scrolled off to the left
-    from = std::max(from, skip);
     to = std::max(to, from);
-    PaintSegment(dc, 2, y, line.substr(skip, from - skip), false);
-    PaintSegment(dc, 2 + (from - skip) * e->charWidth, y, line.substr(from, to - from), true);
-    PaintSegment(dc, 2 + (to - skip) * e->charWidth, y, line.substr(to), false);
+    // The selection's ends as shown; drawn in view columns, so a tab takes its stop's room.
+    std::string shown = Expanded(e, line);
+    int shownFrom = e->buffer->ViewColumn(l, from), shownTo = e->buffer->ViewColumn(l, to);
+    int x = kMargin - view.left * e->charWidth;
+    PaintSegment(dc, x, y, shown.substr(0, shownFrom), false);
+    PaintSegment(dc, x + shownFrom * e->charWidth, y, shown.substr(shownFrom, shownTo - shownFrom), true);
+    PaintSegment(dc, x + shownTo * e->charWidth, y, shown.substr(shownTo), false);
   }
   EndPaint(window, &ps);
+}
+
+void OnScroll(HWND window, Editor* e, int bar, WPARAM request) {
+  const View& view = e->buffer->view();
+  Extent fits = ViewExtent(window, e);
+  if (bar == SB_VERT) ScrollTo(window, e, Scrolled(window, SB_VERT, request, view.top, fits.rows), view.left);
+  else ScrollTo(window, e, view.top, Scrolled(window, SB_HORZ, request, view.left, fits.columns));
+}
+
+void OnWheel(HWND window, Editor* e, WPARAM wParam) {
+  const View& view = e->buffer->view();
+  int lines = -GET_WHEEL_DELTA_WPARAM(wParam) * kWheelLines / WHEEL_DELTA;
+  int last = std::max(0, e->buffer->LineCount() - ViewExtent(window, e).rows);
+  ScrollTo(window, e, std::clamp(view.top + lines, 0, std::max(last, view.top)), view.left);
 }
 
 void OnSetFocus(HWND window, Editor* e) {
   CreateCaret(window, nullptr, 2, e->lineHeight);
   ShowCaret(window);
-  ShowCaretAt(window, e);
+  PlaceCaret(window, e);
 }
 
 void OnNcDestroy(HWND window, Editor* e) {
@@ -234,8 +323,11 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KEYDOWN: OnKeyDown(window, e, wParam); return 0;
     case WM_CHAR: OnChar(window, e, wParam); return 0;
     case WM_LBUTTONDOWN: OnLeftButtonDown(window, e, lParam); return 0;
+    case WM_VSCROLL: OnScroll(window, e, SB_VERT, wParam); return 0;
+    case WM_HSCROLL: OnScroll(window, e, SB_HORZ, wParam); return 0;
+    case WM_MOUSEWHEEL: OnWheel(window, e, wParam); return 0;
+    case WM_SIZE: OnSize(window, e); return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
-    case WM_SIZE: OnSize(window, e, lParam); return 0;
     case WM_SETFOCUS: OnSetFocus(window, e); return 0;
     case WM_KILLFOCUS: DestroyCaret(); return 0;
     case WM_PAINT: OnPaint(window, e); return 0;
@@ -255,8 +347,8 @@ bool RegisterEditorClass(HINSTANCE instance) {
 }
 
 HWND CreateEditor(HWND parent, TextBuffer* buffer) {
-  return CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0,
-                         0, 100, 100, parent, reinterpret_cast<HMENU>(qz::kEditorControlId),
+  return CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "",
+                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL, 0, 0, 100, 100, parent, reinterpret_cast<HMENU>(qz::kEditorControlId),
                          GetModuleHandleA(nullptr), buffer);
 }
 

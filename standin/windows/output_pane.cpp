@@ -10,10 +10,25 @@ namespace qzhost {
 namespace {
 
 constexpr int kPaneHeight = 110;
+constexpr UINT kShowAfterMs = 30;  // the lines gathered meanwhile go into the pane in one edit
 
 HWND pane;
 bool echoToStderr;
 PaneLines shown;
+UINT_PTR showTimer;
+
+void CALLBACK ShowPendingLines(HWND, UINT, UINT_PTR, DWORD) {
+  KillTimer(nullptr, showTimer);
+  showTimer = 0;
+  PaneLines::Edit edit = shown.TakeEdit();
+  if (edit.dropFront) {
+    SendMessageA(pane, EM_SETSEL, 0, static_cast<LPARAM>(edit.dropFront));
+    SendMessageA(pane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+  }
+  int end = GetWindowTextLengthA(pane);
+  SendMessageA(pane, EM_SETSEL, end, end);
+  SendMessageA(pane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(edit.append.c_str()));
+}
 
 }  // namespace
 
@@ -43,14 +58,9 @@ void ShowDebugOutput(const char* text) {
     std::fflush(stderr);
   }
   if (!pane) return;
-  PaneLines::Edit edit = shown.Add(line);
-  if (edit.dropFront) {
-    SendMessageA(pane, EM_SETSEL, 0, static_cast<LPARAM>(edit.dropFront));
-    SendMessageA(pane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
-  }
-  int end = GetWindowTextLengthA(pane);
-  SendMessageA(pane, EM_SETSEL, end, end);
-  SendMessageA(pane, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(edit.append.c_str()));
+  shown.Add(line);
+  // Shown when this thread next takes its messages: a script that prints runs on it.
+  if (!showTimer) showTimer = SetTimer(nullptr, 0, kShowAfterMs, ShowPendingLines);
 }
 
 }  // namespace qzhost

@@ -9,6 +9,8 @@ namespace qzhost {
 void CreateOutputPane(HWND main);
 int PlaceOutputPane(int width, int height);  // at the bottom; gives the height left above it
 void EchoDebugOutputToStderr();
-void ShowDebugOutput(const char* text);  // one OutputDebugStringA text, its line break dropped
+// One OutputDebugStringA text, its line break dropped: echoed at once, and shown in the pane
+// with the others that come before the host's thread next takes its messages.
+void ShowDebugOutput(const char* text);
 
 }  // namespace qzhost

@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 PROGRAMS = ("make", "wine", "xvfb-run", "cp", "grep", "python3", "bash", "sudo", "ctest",
-            "cmake", "git", "cd")
+            "cmake", "git", "cd", "tools/try")
 NOTES = "first line of the notes\nsecond line\n"
 
 
@@ -125,7 +125,7 @@ class Checker:
         (r"make clean", check_clean),
         (r"make demo", check_demo),
         (r"make dist", check_dist),
-        (r"make try SCRIPT=\S+( DOC=\S+)?", check_try),
+        (r"(make try|tools/try) SCRIPT=\S+( DOC=\S+)?", check_try),
     ]
 
     def check(self, command):

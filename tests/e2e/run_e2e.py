@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Runs the end-to-end cases: each case's plug-in in the stand-in host, under wine in a
-virtual display, and checks the host's log. Prints one line per case and a closing
-"N passed, N failed" line. See README.md in this folder for the case format."""
+virtual display, and checks the host's log. The cases run side by side in workers, each
+with a wine prefix and a display of its own. Prints one line per case, in case order, and a
+closing "N passed, N failed" line. See README.md in this folder for the case format."""
 import argparse
+import concurrent.futures
 import os
+import queue
 import re
 import shutil
 import subprocess
@@ -17,6 +20,7 @@ SCRIPT_FOLDER = os.path.join("plugins", "QZLuaScripts")
 EXAMPLES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
                         "examples")
 CASE_TIMEOUT = 40  # seconds for one host run, the host's own watchdog included
+MAX_JOBS = 12  # wine starts no faster with more workers (tests/e2e/README.md)
 
 
 class Case:
@@ -349,6 +353,63 @@ def read_lines(path):
         return f.read().splitlines()
 
 
+def default_jobs():
+    return max(1, min(len(os.sched_getaffinity(0)), MAX_JOBS))
+
+
+def run_all(cases, args):
+    """Runs the cases on up to args.jobs workers and gives each case's (problem, seconds), in
+    case order. Cases with a longer watchdog start first: they are the long ones, and one left
+    for last would keep the other workers idle."""
+    if not cases:
+        return
+    jobs = min(args.jobs, len(cases))
+    sessions = [WineSession(os.path.join(args.work, "wineprefix-%d" % n)) for n in range(jobs)]
+    idle = queue.Queue()
+
+    def run_on_idle_session(case):
+        session = idle.get()
+        try:
+            return run_case(case, session, args)
+        finally:
+            idle.put(session)
+
+    pool = concurrent.futures.ThreadPoolExecutor(jobs)
+    try:
+        for session in pool.map(WineSession.__enter__, sessions):
+            idle.put(session)
+        futures = {case: pool.submit(run_on_idle_session, case)
+                   for case in sorted(cases, key=lambda c: -c.timeout)}
+        for case in cases:
+            yield case, futures[case].result()
+    except BaseException:
+        pool.shutdown(wait=False, cancel_futures=True)
+        for session in sessions:
+            if session.display:
+                session.kill_wine()  # the hosts that are running, so that their cases end now
+        raise
+    finally:
+        pool.shutdown(cancel_futures=True)
+        with concurrent.futures.ThreadPoolExecutor(jobs) as closing:
+            list(closing.map(close_session, sessions))
+
+
+def close_session(session):
+    """Ends the session's wine and display, and deletes its prefix (600 MB)."""
+    session.__exit__(None, None, None)
+    shutil.rmtree(session.prefix, ignore_errors=True)
+
+
+def print_failure(case, problem, seconds, args):
+    print("FAIL %-28s %s (%.1f s)" % (case.name, problem, seconds))
+    folder = os.path.join(args.work, "cases", case.name)
+    for name in ("log.txt", "stderr.txt"):
+        lines = read_lines(os.path.join(folder, name))
+        print("     %s: %s%s" % (name[:-4], os.path.join(folder, name), "" if lines else " (empty)"))
+        for line in lines:
+            print("     | " + line)
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--host", required=True)
@@ -359,7 +420,12 @@ def main():
     p.add_argument("--examples", default=EXAMPLES,
                    help="the sample scripts that cases name with example: (default: examples/)")
     p.add_argument("--only", help="run only the cases whose name contains this")
+    p.add_argument("--jobs", type=int, default=default_jobs(),
+                   help="workers, each with a wine prefix and a display of its own "
+                        "(default: the cores, at most %d)" % MAX_JOBS)
     args = p.parse_args()
+    if args.jobs < 1:
+        p.error("--jobs takes a number from 1")
     args.work = os.path.abspath(args.work)
     cases = [c for n in sorted(os.listdir(args.cases)) if n.endswith(".case")
              for c in load_cases(os.path.join(args.cases, n)) if not args.only or args.only in c.name]
@@ -373,16 +439,14 @@ def main():
             failed += 1
             print("FAIL %-28s no case names it with example:" % name, flush=True)
     os.makedirs(args.work, exist_ok=True)
-    with WineSession(os.path.join(args.work, "wineprefix")) as session:
-        for case in cases:
-            problem, seconds = run_case(case, session, args)
-            if problem:
-                failed += 1
-                print("FAIL %-28s %s (%.1f s)" % (case.name, problem, seconds), flush=True)
-                print("     log: %s" % os.path.join(args.work, "cases", case.name, "log.txt"))
-            else:
-                passed += 1
-                print("ok   %-28s %s (%.1f s)" % (case.name, case.title, seconds), flush=True)
+    for case, (problem, seconds) in run_all(cases, args):
+        if problem:
+            failed += 1
+            print_failure(case, problem, seconds, args)
+        else:
+            passed += 1
+            print("ok   %-28s %s (%.1f s)" % (case.name, case.title, seconds))
+        sys.stdout.flush()
     print("%d passed, %d failed" % (passed, failed))
     return 1 if failed or not cases else 0
 

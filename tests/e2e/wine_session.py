@@ -1,13 +1,27 @@
 """A virtual display and a private wine prefix, started and stopped by process id.
 
-Shared by the end-to-end runner and the demo: everything runs inside one Xvfb that this
-module starts itself, against one WINEPREFIX under the build tree, so stopping it ends
-only what it started.
+Shared by the end-to-end runner (one session per worker) and the demo: everything runs
+inside one Xvfb that this module starts itself, against one WINEPREFIX under the build tree,
+so stopping it ends only what it started, and sessions side by side leave each other alone.
 """
 import os
 import shutil
 import subprocess
 import time
+
+WINE_FONTS = "/usr/share/wine/fonts"  # where Debian's fonts-wine puts wine's own fonts
+
+# No window manager runs in Xvfb: unmanaged windows spare wine its waits for one, and wine
+# draws their title bars itself. Debian's 32-bit wine does not look in the folder of its own
+# fonts: told where it is, it draws caption buttons with Marlett and dialogs with Tahoma.
+SETTINGS = """REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Managed"="N"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts]
+"Path"="Z:%s"
+""" % WINE_FONTS.replace("/", "\\\\")
 
 
 class WineSession:
@@ -76,13 +90,15 @@ class WineSession:
     def _make_prefix(self):
         if self.fresh and os.path.isdir(self.prefix):
             shutil.rmtree(self.prefix)
-        if os.path.isfile(os.path.join(self.prefix, "system.reg")):
-            return
-        os.makedirs(self.prefix, exist_ok=True)
-        self.wine(["wineboot", "-i"], timeout=180)
-        # No window manager runs in Xvfb: unmanaged windows spare wine its waits for one.
-        self.wine(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
-                   "/d", "N", "/f"], timeout=60)
+        if not os.path.isfile(os.path.join(self.prefix, "system.reg")):
+            os.makedirs(self.prefix, exist_ok=True)
+            self.wine(["wineboot", "-i"], timeout=180)
+        # Given again whenever they change, so that a prefix kept from before gets them too.
+        stamp = os.path.join(self.prefix, "qzlua-settings.reg")
+        if not os.path.isfile(stamp) or open(stamp).read() != SETTINGS:
+            with open(stamp, "w") as f:
+                f.write(SETTINGS)
+            self.wine(["wine", "regedit", "/S", "Z:" + stamp.replace("/", "\\")], timeout=60)
 
     def wine(self, args, cwd=None, timeout=60):
         return subprocess.run(args, cwd=cwd, env=self.env(), stdin=subprocess.DEVNULL,

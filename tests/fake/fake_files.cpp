@@ -43,6 +43,8 @@ bool IsDiskFile(File file) {
   return ::fstat(static_cast<int>(file), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool IsDiskStream(std::FILE* stream) { return IsDiskFile(static_cast<File>(::fileno(stream))); }
+
 bool ReadFile(File file, void* buffer, std::size_t size, std::size_t* read) {
   ssize_t got = ::read(static_cast<int>(file), buffer, size);
   *read = got > 0 ? static_cast<std::size_t>(got) : 0;

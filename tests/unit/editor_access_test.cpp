@@ -88,6 +88,10 @@ TEST_F(EditorAccess, GetLineOfAnEditorThatCopiesALongLineWholeReadsItsStart) {
     EXPECT_EQ(Line(2), "");  // zero-filled again: no line gives nothing of the long one
     EXPECT_EQ(Line(1), "short");
   }
+  editor.buffer.SetText("ab" + std::string(1, '\0') + std::string(3 << 20, 'y'));  // a zero in what we read
+  int decommits = host->pageDecommits;
+  EXPECT_EQ(Line(0), "ab");
+  EXPECT_EQ(host->pageDecommits, decommits + 1);
 }
 
 // A still longer copy faults on the reserved pages behind the room: the host ends, but

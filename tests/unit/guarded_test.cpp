@@ -31,8 +31,8 @@ TEST(Guarded, AForeignExceptionIsALuaErrorWithARealMessage) {
       {"another exception", [] { throw std::length_error("too long"); }, kRunError, "too long"},
   };
   const char* inCoroutines[] = {
-      "ok, message = coroutine.resume(coroutine.create(function() QZ_SendMex(1) end))",
-      "ok, message = pcall(coroutine.wrap(function() QZ_SendMex(1) end))",
+      "ok, message = coroutine.resume(coroutine.create(function() QZ_SendMex(0) end))",
+      "ok, message = pcall(coroutine.wrap(function() QZ_SendMex(0) end))",
       "ok, message = coroutine.resume(coroutine.create(function()"
       "  return select(2, coroutine.resume(coroutine.create(function() QZ_GetCursorPos() end))) end))"
       "ok = false",
@@ -56,7 +56,7 @@ TEST(Guarded, AForeignExceptionIsALuaErrorWithARealMessage) {
     }
     test::LuaState L;
     InstallScriptFunctions(L);
-    EXPECT_EQ(RunChunk(L, "QZ_SendMex(1)"), row.code);
+    EXPECT_EQ(RunChunk(L, "QZ_SendMex(0)"), row.code);
     ASSERT_EQ(lua_type(L, -1), LUA_TSTRING);
     EXPECT_EQ(std::string(lua_tostring(L, -1)), row.message);
   }

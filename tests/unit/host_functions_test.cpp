@@ -47,6 +47,40 @@ TEST_F(HostFunctions, SendMexSendsItsThreeNumbersToTheMainWindow) {
   }
 }
 
+// A system message's parameters may be addresses, where a script's number crashes the host:
+// only those whose parameters are numbers are sent; from WM_USER up, every one.
+TEST_F(HostFunctions, SendMexSendsOnlyTheSystemMessagesOfNumbers) {
+  const struct {
+    const char* call;
+    bool sent;
+  } cases[] = {
+      {"QZ_SendMex(0)", true},              // WM_NULL
+      {"QZ_SendMex(16)", true},             // WM_CLOSE
+      {"QZ_SendMex(273, 2001, 0)", true},   // WM_COMMAND, a menu command
+      {"QZ_SendMex(0x112, 0xF020)", true},  // WM_SYSCOMMAND, SC_MINIMIZE
+      {"QZ_SendMex(0x304)", true},          // WM_UNDO
+      {"QZ_SendMex(1024)", true},           // WM_USER
+      {"QZ_SendMex(-1)", true},             // 0xFFFFFFFF
+      {"QZ_SendMex(12, 0, 16)", false},     // WM_SETTEXT: lParam the text's address
+      {"QZ_SendMex(13, 100, 16)", false},   // WM_GETTEXT
+      {"QZ_SendMex(1)", false},             // WM_CREATE
+      {"QZ_SendMex(0x4A, 0, 16)", false},   // WM_COPYDATA
+      {"QZ_SendMex(1023)", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    host->calls.clear();
+    host->debugOutput.clear();
+    for (unsigned m : {0u, 1u, 12u, 13u, 16u, 273u, 0x112u, 0x304u, 0x4Au, 1023u, 1024u, 0xFFFFFFFFu})
+      host->mainAnswers[m] = 7;
+    EXPECT_EQ(Call(c.call), (Results{c.sent ? "7" : "0"}));
+    EXPECT_EQ(host->calls.size(), c.sent ? 1u : 0u);
+    EXPECT_EQ(host->debugOutput.size(), c.sent ? 0u : 1u);
+  }
+  EXPECT_EQ(host->debugOutput[0],
+            "QZLua: QZ_SendMex sent nothing: message 1023 (0x03FF) is a system message that may take an address\n");
+}
+
 TEST_F(HostFunctions, SendMexGivesTheResultAsASigned32BitNumber) {
   const std::pair<sys::LResult, const char*> cases[] = {
       {0, "0"}, {5, "5"}, {0xFFFFFFFF, "-1"}, {0x80000000, "-2147483648"}, {0x7FFFFFFF, "2147483647"},

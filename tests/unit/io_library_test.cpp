@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -92,6 +93,11 @@ TEST_F(IoLibraryTest, ANameThatOpensADeviceOpensNothing) {
       {"io.lines('con')", "bad argument #1 to 'lines' (a device, not a file on disk)"},
       {"io.output('lpt9.txt')", "bad argument #1 to 'output' (a device, not a file on disk)"},
       {"io.input('prn')", "bad argument #1 to 'input' (a device, not a file on disk)"},
+      {"assert(io.open('NUL:') == nil and io.open('nul.txt:x', 'w') == nil)", ""},
+      // a name that passes but opens no file on disk is closed again at once
+      {"assert(select(2, io.open('/dev/null', 'w')) == '/dev/null: not a file on disk')", ""},
+      {"io.lines('/dev/null')", "bad argument #1 to 'lines' (a device, not a file on disk)"},
+      {"pcall(io.output, '/dev/null') assert(io.output() == io.stdout)", ""},
       // names that only start like one are files
       {"io.open(" + Quoted("com10.txt") + ", 'w'):close()", ""},
       {"io.open(" + Quoted("console.txt") + ", 'w'):close()", ""},
@@ -113,11 +119,13 @@ TEST_F(IoLibraryTest, TheStandardOutputGoesToTheDebugOutputLineByLine) {
     assert(io.stdout:write("d\n") == true)
     io.write(("x"):rep()" + std::to_string(longLine.size()) + R"(), "\n")
     io.output():write("e\n")
+    io.stderr:write("f\n")
+    io.output(io.stderr)
     io.write("unfinished")
   )")), "");
   EXPECT_EQ(DebugLines(), (Lines{"a1", "bc", "", "d", longLine.substr(0, kLongestOutputLine),
                                  longLine.substr(0, kLongestOutputLine), std::string(10, 'x'), "e",
-                                 "unfinished"}));
+                                 "f", "unfinished"}));
 }
 
 TEST_F(IoLibraryTest, ADefaultOutputFileTakesTheWritesInstead) {
@@ -146,6 +154,46 @@ TEST_F(IoLibraryTest, FilesLeftOpenAreClosedWhenTheRunEnds) {
             "This function opens with `#!qzlua base`.");
   EXPECT_EQ(Contents("left.txt"), "kept");
   EXPECT_EQ(Contents("lost.txt"), "also");
+}
+
+// A file dropped with its __gc taken away, or opened by a finalizer as the state closes, would
+// stay open in the host with its writes lost.
+TEST_F(IoLibraryTest, NoFileOutlivesTheRun) {
+  EXPECT_EQ(RunScript("#!qzlua base io\nlocal kept, late = " + Quoted("kept.txt") + ", " + Quoted("late.txt") + R"(
+    local f = io.open(kept, "w")
+    assert(getmetatable(f) == false and getmetatable(io.stdout) == false)
+    f:write("buffered")
+    f = nil
+    collectgarbage()
+    local p = newproxy(true)
+    getmetatable(p).__gc = function()
+      io.write(tostring(io.open(late, "w")), " ", select(2, io.open(late, "w")))
+      io.write(", ", select(2, pcall(io.lines, late)))
+    end
+    shared = p
+  )"), "");
+  EXPECT_EQ(Contents("kept.txt"), "buffered");
+  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("late.txt")));
+  const std::string late = folder.PathOf("late.txt");
+  EXPECT_EQ(DebugLines(), (Lines{"nil " + late + ": no file opens once the run has ended",
+                                 ", bad argument #1 to '?' (no file opens once the run has ended)"}));
+}
+
+// The C runtime would take a buffer from the host's heap, outside the memory cap.
+TEST_F(IoLibraryTest, AFileBufferIsCountedAgainstTheMemoryCap) {
+  EXPECT_EQ(RunScript("#!qzlua base io\nlocal path = " + Quoted("buffered.txt") + R"(
+    local f = io.open(path, "w")
+    assert(f:setvbuf("full", 1000000))
+    f:write("0123456789")
+    assert(f:setvbuf("line") and f:setvbuf("no"))
+    f:write("!")
+    local g = io.open(path .. ".big", "w")
+    local ok, message = pcall(g.setvbuf, g, "full", 300 * 2^20)
+    assert(not ok and message == "not enough memory", message)
+    assert(g:write("still works"))
+  )"), "");
+  EXPECT_EQ(Contents("buffered.txt"), "0123456789!");
+  EXPECT_EQ(Contents("buffered.txt.big"), "still works");
 }
 
 // After a stop every call of Lua's throws, a finalizer's too: the plug-in closes the files itself.

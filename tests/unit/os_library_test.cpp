@@ -70,6 +70,12 @@ TEST_F(OsLibraryTest, DatesAsTablesAndBack) {
     -- times no C runtime gives a date for
     assert(os.date("%Y", -1) == nil and os.date("*t", 1e300) == nil and os.date("%Y", 0 / 0) == nil)
     assert(os.date("!%Y", 32535215999) == "3000" and os.date("%Y", 32535216000) == nil)
+    -- past January 2038, where a 32-bit time_t ends, to 3000
+    assert(os.date("!%Y-%m-%d %H:%M:%S", 2^31) == "2038-01-19 03:14:08")
+    local later = os.time{year = 2038, month = 2, day = 1}
+    assert(later > 2^31 and os.date("*t", later).year == 2038)
+    assert(os.date("%Y-%m-%d %H", os.time{year = 3000, month = 12, day = 31, hour = 0}) == "3000-12-31 00")
+    assert(os.time{year = 3001, month = 6, day = 1} == nil and os.time{year = 1969, month = 6, day = 1} == nil)
   )"), "");
   struct {
     const char* call;

@@ -152,6 +152,38 @@ TEST_F(QzLibrary, LinesIteratesFromFirstToLastAndNeverPastTheText) {
   EXPECT_EQ(host->MessagesSent(), (Messages{A, GETLINECOUNT, A, GETLINE, A, GETLINE}));
 }
 
+// Positions of 2^31 and more lie past the end, as larger numbers than the text has do;
+// qz.send's numbers are no positions and keep the processor's conversion.
+TEST_F(QzLibrary, FarPositionsMeanTheEnd) {
+  const struct {
+    const char* call;
+    Results results;
+    const char* textAfter = kEightLines;
+    const char* selectionAfter = "7:3-5:1";
+  } cases[] = {
+      {"qz.text(0, 0, 0, 2^31)", {"'line 0'"}},
+      {"qz.text(7, 0, 2^32, 0)", {"'line 7'"}},
+      {"qz.text(6, 2^40, 7, 1e300)", {"'\r\nline 7'"}},
+      {"qz.text(-2^40, 0, 0, 4)", {"'line'"}},
+      {"qz.line(2^31)", {"''"}},
+      {"(function() local r = '' for n in qz.lines(6, 2^31) do r = r .. n end return r end)()", {"'67'"}},
+      {"(function() for n in qz.lines(2^31) do return n end return 'none' end)()", {"'none'"}},
+      {"qz.select(0, 0, 2^31, 2^31)", {}, kEightLines, "0:0-7:6"},
+      {"qz.setcaret(2^31, 2^32)", {}, kEightLines, "7:6-7:6"},
+      {"qz.replace('!', 7, 2^31, 2^31, 2^31)", {"1"},
+       "line 0\r\nline 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nline 7!", "7:7-7:7"},
+      {"select(2, pcall(qz.send, 2^31))", {"'bad argument #1 to '?' (message -2147483648 is not one that qz.send sends)'"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    buffer().SetText(kEightLines);
+    buffer().SetSelection({7, 3}, {5, 1});
+    EXPECT_EQ(Call(c.call), c.results);
+    EXPECT_EQ(buffer().Text(), c.textAfter);
+    EXPECT_EQ(Selection(), c.selectionAfter);
+  }
+}
+
 TEST_F(QzLibrary, BadArgumentsRaiseLuasErrorsAndSendNothing) {
   const struct {
     const char* call;

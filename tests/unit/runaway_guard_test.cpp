@@ -228,15 +228,15 @@ TEST_F(RunawayGuardTest, AfterYesNoLevelOfNestedCoroutinesSendsAnything) {
   OpenScriptLibraries(lua, {"base"});
   const char* scripts[] = {
       "local function level(n)"
-      "  if n == 0 then while true do QZ_SendMex(1) end end"
+      "  if n == 0 then while true do QZ_SendMex(0) end end"
       "  local inner = coroutine.create(level)"
-      "  while true do pcall(coroutine.resume, inner, n - 1) QZ_SendMex(1) print('on') end "
+      "  while true do pcall(coroutine.resume, inner, n - 1) QZ_SendMex(0) print('on') end "
       "end "
       "level(3)",
       "local function level(n)"
-      "  if n == 0 then while true do QZ_SendMex(1) end end"
+      "  if n == 0 then while true do QZ_SendMex(0) end end"
       "  local inner = coroutine.wrap(level)"
-      "  while true do pcall(inner, n - 1) QZ_SendMex(1) print('on') end "
+      "  while true do pcall(inner, n - 1) QZ_SendMex(0) print('on') end "
       "end "
       "level(3)",
   };

@@ -226,6 +226,38 @@ TEST_F(ScriptRunnerTest, TheStopOutlivesEveryProtectionOfLuasOwnLibrary) {
   }
 }
 
+// Else the user's next edit joins the script's step, and one undo takes both back.
+TEST_F(ScriptRunnerTest, UndoGroupsThatAScriptLeftOpenAreClosedWhenItsRunEnds) {
+  struct {
+    const char* source;
+    int begins, ends;  // EXECUTECMD BEGINUNDO and ENDUNDO, the run's own included
+  } cases[] = {
+      {"QZ_ExeCmd(_QZC.BEGINUNDO) QZ_ExeCmd(_QZC.BEGINUNDO) QZ_ExeCmd(_QZC.ENDUNDO)", 2, 2},
+      {"QZ_ExeCmd(_QZC.ENDUNDO) QZ_ExeCmd(_QZC.ENDUNDO) QZ_ExeCmd(_QZC.BEGINUNDO)", 1, 3},
+      {"QZ_ExeCmd(_QZC.BEGINUNDO) QZ_ExeCmd(_QZC.BEGINUNDO) local failed = nil + 1", 2, 2},
+      {"QZ_ExeCmd(_QZC.BEGINUNDO) while true do end", 1, 1},  // stopped by the user
+      {"#!qzlua base\nlocal p = newproxy(true)\n"
+       "getmetatable(p).__gc = function() QZ_ExeCmd(_QZC.BEGINUNDO) end\nshared = p", 1, 1},
+  };
+  host->tickStep = 1000;
+  host->onMessageBox = [](const fake::ShownBox&) { return sys::kIdYes; };
+  fake::Editor& editor = host->EditorOf(host->AddDocument("text"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    editor.commands.clear();
+    ScriptRunner(Script("undo.lua", c.source));
+    int begins = 0, ends = 0;
+    for (const auto& [command, argument] : editor.commands) {
+      begins += command == 225;
+      ends += command == 226;
+    }
+    EXPECT_EQ(begins, c.begins);
+    EXPECT_EQ(ends, c.ends);
+    ASSERT_FALSE(editor.commands.empty());
+    EXPECT_EQ(editor.commands.back().first, 226u);
+  }
+}
+
 // RunPlugin catches what escapes; the state must be closed on the way all the same.
 TEST_F(ScriptRunnerTest, AnErrorBoxThatThrowsStillClosesTheState) {
   host->onMessageBox = [](const fake::ShownBox&) -> int { throw std::bad_alloc(); };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "script/engine/script_loader.h"
 #include "script/functions/constants.h"
 #include "script/functions/script_functions.h"
+#include "script/functions/system_messages.h"
 #include "script/libraries/libraries.h"
 #include "script/libraries/qz_library.h"
 #include "script/libraries/sendable_messages.h"
@@ -112,19 +114,45 @@ TEST(ScriptingGuide, ListsTheQzFunctionsOnceInTheirOrder) {
   EXPECT_EQ(documented, expected);
 }
 
-TEST(ScriptingGuide, NamesTheMessagesThatQzSendSends) {
-  std::vector<std::string> section = Section(GuideLines(), "### `_QZM`: messages of the editor control");
-  auto start = std::find_if(section.begin(), section.end(), [](const std::string& line) {
-    return line.find("These are the messages that `qz.send` sends:") != std::string::npos;
-  });
-  ASSERT_NE(start, section.end());
+// The lines of a section after the one that holds `lead`, up to the next empty line, as one.
+std::string ListAfter(const std::string& heading, const std::string& lead) {
+  std::vector<std::string> section = Section(GuideLines(), heading);
+  auto start = std::find_if(section.begin(), section.end(),
+                            [&](const std::string& line) { return line.find(lead) != std::string::npos; });
   std::string list;
+  if (start == section.end()) return list;
   for (auto line = start + 1; line != section.end() && !line->empty(); ++line) list += *line + " ";
-  std::vector<std::string> documented, expected;
-  const std::regex name("`([A-Z]+)`");
-  for (std::sregex_iterator m(list.begin(), list.end(), name), end; m != end; ++m) documented.push_back((*m)[1]);
+  return list;
+}
+
+// Each match of the pattern in the text, its groups joined by blanks.
+std::vector<std::string> Matches(const std::string& text, const std::regex& pattern) {
+  std::vector<std::string> found;
+  for (std::sregex_iterator m(text.begin(), text.end(), pattern), end; m != end; ++m) {
+    std::string groups;
+    for (std::size_t i = 1; i < m->size(); ++i) groups += (i > 1 ? " " : "") + (*m)[i].str();
+    found.push_back(groups);
+  }
+  return found;
+}
+
+TEST(ScriptingGuide, NamesTheMessagesThatQzSendSends) {
+  std::string list = ListAfter("### `_QZM`: messages of the editor control",
+                               "These are the messages that `qz.send` sends:");
+  std::vector<std::string> expected;
   for (std::size_t i = 0; i < kSendableMessageCount; ++i) expected.push_back(kSendableMessages[i].name);
-  EXPECT_EQ(documented, expected);
+  EXPECT_EQ(Matches(list, std::regex("`([A-Z]+)`")), expected);
+}
+
+TEST(ScriptingGuide, NamesTheSystemMessagesThatSendMexSends) {
+  std::string list = ListAfter("### `QZ_SendMex`", "These are the system messages");
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < kSendableSystemMessageCount; ++i) {
+    char number[8];
+    std::snprintf(number, sizeof number, "0x%04X", kSendableSystemMessages[i].number);
+    expected.push_back(std::string(kSendableSystemMessages[i].name) + " " + number);
+  }
+  EXPECT_EQ(Matches(list, std::regex("`(WM_[A-Z]+)` \\((0x[0-9A-F]{4})\\)")), expected);
 }
 
 // The last column of _QZC's table says what the stand-in host does with the command.
