@@ -1,4 +1,4 @@
-// The per-call loops, a loop of pattern calls and a run's fixed cost for callgrind: each side is counted on its
+// The per-call loops, the Lua loops (bench/guarded_loops.h) and a run's fixed cost for callgrind: each side is counted on its
 // own between two client requests and dumped under its name; bench/count.py runs this
 // under valgrind and prints the instructions per call. Without valgrind it only runs,
 // after checking that the three sides of each call make the same system calls.
@@ -13,6 +13,7 @@
 #include "bench/fixed_cost.h"
 #include "bench/guarded_loops.h"
 #include "bench/per_call.h"
+#include "bench/stock_lua.h"
 #include "lauxlib.h"
 #include "plugin/runner.h"
 #include "script/engine/binding.h"
@@ -80,6 +81,33 @@ bool CountSelections(BenchHost& host) {
   return ok;
 }
 
+// Each Lua loop in stock Lua, in the plug-in's Lua bare and with the guard: per turn.
+bool CountLoops() {
+  const struct {
+    const char* name;
+    const char* chunk;
+    int turns;
+  } loops[] = {
+      {"pattern", kPatternLoop, kPatternLoopTurns},
+      {"table", kTableLoop, kTableLoopTurns},
+      {"wrap", kWrapLoop, kCoroutineLoopTurns},
+      {"resume", kResumeLoop, kCoroutineLoopTurns},
+  };
+  for (const auto& loop : loops) {
+    bool ok = true;
+    std::string turns = std::to_string(loop.turns);
+    StockLoop stock(loop.chunk);
+    Count(std::string(loop.name) + "|stock|" + turns, [&] { ok = stock.Run() && ok; });
+    for (bool guarded : {false, true}) {
+      GuardedLoop ours(loop.chunk, guarded);
+      Count(std::string(loop.name) + "|" + (guarded ? "guarded" : "bare") + "|" + turns,
+            [&] { ok = ours.Run() && ok; });
+    }
+    if (!ok) return std::fprintf(stderr, "the %s loop failed\n", loop.name), false;
+  }
+  return true;
+}
+
 int CountAll(const std::string& emptyScript) {
   BenchHost host;
   for (const CallCase& c : kCallCases) {
@@ -98,13 +126,7 @@ int CountAll(const std::string& emptyScript) {
     }
   }
   if (!CountSelections(host)) return std::fprintf(stderr, "qz.selection: the Lua loop failed\n"), 1;
-  for (bool guarded : {false, true}) {
-    GuardedLoop loop(kPatternLoop, guarded);
-    bool ok = true;
-    Count(std::string("pattern|") + (guarded ? "guarded" : "bare") + "|" + std::to_string(kPatternLoopTurns),
-          [&] { ok = loop.Run() && ok; });
-    if (!ok) return std::fprintf(stderr, "the pattern loop failed\n"), 1;
-  }
+  if (!CountLoops()) return 1;
   FloorRun floor;
   Count("run|floor|" + std::to_string(kRuns), [&] {
     for (int i = 0; i < kRuns; ++i) floor.Run(emptyScript);

@@ -62,7 +62,7 @@ def main():
     print("Instructions per call (callgrind)")
     print("  %-16s %9s %9s %9s %10s %10s %8s" % ("", "C++ loop", "minimal", "plug-in",
                                                 "min-C++", "plug-min", "plug/min"))
-    functions = sorted({w for w, _ in per if w not in ("run", "pattern", "qz")})
+    functions = sorted({w for w, _ in per if w not in ("run", "qz", "pattern", "table", "wrap", "resume")})
     for f in functions:
         cpp, minimal, plugin = (per.get((f, s), 0) for s in ("C++ loop", "minimal binding", "plug-in"))
         print("  %-16s %9.0f %9.0f %9.0f %10.0f %10.0f %8.3f" % (
@@ -73,10 +73,17 @@ def main():
         print("\nqz.selection against QZ_GetCursorPos, the same GETSEL, instructions per call")
         print("  qz.selection %.0f, QZ_GetCursorPos %.0f: %+.0f, qz / QZ_ %.3f" % (
             selection, cursor, selection - cursor, selection / cursor))
-    bare, guarded = per.get(("pattern", "bare"), 0), per.get(("pattern", "guarded"), 0)
-    if bare:
-        print("\nA turn of three ordinary pattern calls (match, gsub, plain find), instructions")
-        print("  bare %.0f, guarded %.0f: guarded / bare %.4f" % (bare, guarded, guarded / bare))
+    loops = (("pattern", "three ordinary pattern calls (match, gsub, plain find)"),
+             ("table", "ordinary table calls (insert, remove, sort of eight words, concat)"),
+             ("wrap", "a coroutine resumed through coroutine.wrap's function"),
+             ("resume", "a coroutine resumed through coroutine.resume"))
+    if per.get(("pattern", "stock")):
+        print("\nInstructions per turn: stock Lua 5.1.5, the plug-in's Lua bare (its patches) and guarded")
+        for what, title in loops:
+            stock, bare, guarded = (per.get((what, s), 0) for s in ("stock", "bare", "guarded"))
+            print("  %-8s stock %7.0f, bare %7.0f, guarded %7.0f: bare / stock %.4f, guarded / stock %.4f" % (
+                what, stock, bare, guarded, bare / stock, guarded / stock))
+            print("           (%s)" % title)
     floor, plugin = per.get(("run", "floor"), 0), per.get(("run", "plug-in"), 0)
     if floor:
         print("\nA run's fixed cost, instructions per run")

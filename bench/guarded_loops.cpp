@@ -1,8 +1,8 @@
 #include "bench/guarded_loops.h"
 
 #include "lauxlib.h"
-#include "lualib.h"
 #include "plugin/plugin_info.h"
+#include "script/libraries/libraries.h"
 
 namespace bench {
 
@@ -14,9 +14,32 @@ const char kPatternLoop[] =
     "  local trimmed = line:gsub('%s+$', '')\n"
     "  local at = line:find('--', 1, true)\n"
     "end";
+const char kTableLoop[] =
+    "local words = {'pear', 'fig', 'apple', 'plum', 'kiwi', 'lime', 'date', 'sloe'}\n"
+    "for i = 1, 2000 do\n"
+    "  local t = {}\n"
+    "  for j = 1, 20 do table.insert(t, j) end\n"
+    "  table.insert(t, 1, 0)\n"
+    "  table.remove(t, 1)\n"
+    "  table.remove(t)\n"
+    "  local sorted = {unpack(words)}\n"
+    "  table.sort(sorted)\n"
+    "  local line = table.concat(t, ',')\n"
+    "end";
+const char kWrapLoop[] =
+    "local turn = coroutine.wrap(function() while true do coroutine.yield() end end)\n"
+    "for i = 1, 100000 do turn() end";
+const char kResumeLoop[] =
+    "local co, resume = coroutine.create(function() while true do coroutine.yield() end end), coroutine.resume\n"
+    "for i = 1, 100000 do resume(co) end";
+
+int OpenLibraries(lua_State* L) {
+  qz::OpenScriptLibraries(L, {"base", "string", "table"});
+  return 0;
+}
 
 GuardedLoop::GuardedLoop(const char* chunk, bool guarded) : L(luaL_newstate()) {
-  lua_cpcall(L, luaopen_string, nullptr);
+  lua_cpcall(L, OpenLibraries, nullptr);
   if (guarded) guard_ = std::make_unique<qz::RunawayGuard>(L, qz::kPluginName);
   luaL_loadstring(L, chunk);
 }

@@ -11,7 +11,8 @@ namespace {
 
 // Targets for the ratios that have one; the others are for information.
 const std::map<std::string, double> kTargets = {
-    {"plugin/minimal", 1.05}, {"plugin/floor", 1.1}, {"guarded/bare", 1.03}};
+    {"plugin/minimal", 1.05}, {"plugin/floor", 1.1}, {"guarded/bare", 1.03},
+    {"qzlua/stock", 1.05}};
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:

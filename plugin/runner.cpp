@@ -126,8 +126,11 @@ struct ClosedAtEnd {
   ~ClosedAtEnd() { Close(); }
 };
 
-std::string StoppedLine(const std::string& path, int line) {
-  return path + (line > 0 ? ":" + std::to_string(line) : "") +
+// Named by the file whose function was running: a module's, when the loop was in it.
+std::string StoppedLine(const RunawayGuard& guard, const std::string& path) {
+  std::string file = *guard.StoppedIn() ? guard.StoppedIn() : path;
+  int line = guard.StoppedAtLine();
+  return file + (line > 0 ? ":" + std::to_string(line) : "") +
          ": stopped by the user (the script was still running)";
 }
 
@@ -135,7 +138,7 @@ std::string StoppedLine(const std::string& path, int line) {
 // script's os.exit is as its last line, with no box, and only a failure's code is told.
 void ReportEnd(const RunawayGuard& guard, const std::string& path) {
   if (!guard.Exited()) {
-    WriteDebugLine(StoppedLine(path, guard.StoppedAtLine()));
+    WriteDebugLine(StoppedLine(guard, path));
   } else if (guard.ExitCode() != 0) {
     const std::string& at = guard.ExitedAt();
     WriteDebugLine((at.empty() ? path + ": " : at) + "the script ended with os.exit(" +

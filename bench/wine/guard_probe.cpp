@@ -1,12 +1,15 @@
 // The protections' cost in the DLL's own build, in the stand-in host: a tight Lua loop
 // and a loop of pattern calls, each with the runaway guard and without it; a send to the
 // host's main window through the seam, which switches the floating-point state, against the
-// bare SendMessageA; and the same send through the seam while a guard times host calls,
-// against none. Each pair takes turns, the one that goes first changing each repetition.
+// bare SendMessageA; the same send through the seam while a guard times host calls,
+// against none; and a coroutine resumed through wrap's function and through resume, as a
+// guarded script runs them, against stock Lua. Each pair takes turns, the one that goes
+// first changing each repetition.
 #include <cstdio>
 #include <optional>
 
 #include "bench/guarded_loops.h"
+#include "bench/stock_lua.h"
 #include "bench/wine/probe.h"
 #include "host/context.h"
 #include "lauxlib.h"
@@ -33,6 +36,17 @@ double LoopMs(const char* chunk, bool guarded) {
 double TightLoopMs(bool guarded) { return LoopMs(bench::kTightLoop, guarded); }
 double PatternLoopMs(bool guarded) { return LoopMs(bench::kPatternLoop, guarded); }
 
+// The plug-in's Lua with the guard, or stock Lua.
+double AgainstStockMs(const char* chunk, bool qzlua) {
+  if (qzlua) return LoopMs(chunk, true);
+  bench::StockLoop loop(chunk);
+  long long start = Clock();
+  loop.Run();
+  return Microseconds(start, Clock()) / 1000;
+}
+double WrapLoopMs(bool qzlua) { return AgainstStockMs(bench::kWrapLoop, qzlua); }
+double ResumeLoopMs(bool qzlua) { return AgainstStockMs(bench::kResumeLoop, qzlua); }
+
 double SendsUs(bool throughTheSeam) {
   HWND main = reinterpret_cast<HWND>(qz::hostContext.hwndMain);
   long long start = Clock();
@@ -43,16 +57,16 @@ double SendsUs(bool throughTheSeam) {
   return Microseconds(start, Clock()) / kSendsPerBatch;
 }
 
-// One line per repetition, "NAME bare=F with=F": measure(true) with the protection,
+// One line per repetition, "NAME without=F with=F": measure(true) with the protection,
 // measure(false) without, the one that goes first changing each repetition.
 template <typename Measure>
-void InTurns(const char* name, const char* with, Measure measure) {
+void InTurns(const char* name, const char* without, const char* with, Measure measure) {
   for (int r = 0; r < kRepetitions; ++r) {
     bool withFirst = r % 2 == 0;
     double first = measure(withFirst), second = measure(!withFirst);
     char line[120];
-    std::snprintf(line, sizeof line, "%s bare=%.4f %s=%.4f", name, withFirst ? second : first, with,
-                  withFirst ? first : second);
+    std::snprintf(line, sizeof line, "%s %s=%.4f %s=%.4f", name, without, withFirst ? second : first,
+                  with, withFirst ? first : second);
     Report(line);
   }
 }
@@ -73,10 +87,12 @@ double WatchedSendsUs(bool watched) {
 }  // namespace
 
 void MeasureProtections() {
-  InTurns("guard", "guarded", TightLoopMs);
-  InTurns("pattern", "guarded", PatternLoopMs);
-  InTurns("switch", "switched", SendsUs);
-  InTurns("watch", "watched", WatchedSendsUs);
+  InTurns("guard", "bare", "guarded", TightLoopMs);
+  InTurns("pattern", "bare", "guarded", PatternLoopMs);
+  InTurns("switch", "bare", "switched", SendsUs);
+  InTurns("watch", "bare", "watched", WatchedSendsUs);
+  InTurns("wrap", "stock", "qzlua", WrapLoopMs);
+  InTurns("resume", "stock", "qzlua", ResumeLoopMs);
 }
 
 }  // namespace probe

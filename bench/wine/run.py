@@ -7,7 +7,7 @@ Two host processes, each loading the probe in place of QZLua.dll:
      each ratio over the repetitions; then the run's set-up step by step (state, constant
      tables, functions, file, first call); then the runaway guard on a tight loop and on a loop
      of pattern calls, and the floating-point switch around a send, each against the same
-     without it; and a 10,000-line trim one QZ_SetEditLine per line against qz.text and one
+     without it, and a coroutine's turns through wrap and resume against stock Lua; and a 10,000-line trim one QZ_SetEditLine per line against qz.text and one
      qz.replace, and qz.selection against QZ_GetCursorPos;
   2. latency: runs that take turns between the plug-in's run, a control dialog closed the
      same way and the plug-in's chooser alone; the host times Enter to the first call
@@ -150,6 +150,18 @@ def report_protections(lines):
         print("The guard's timing of host calls, on the same send: none %.3f us, timed %.3f us; "
               "added ns: %s" % (statistics.median(float(w["bare"]) for w in watch),
                                 statistics.median(float(w["watched"]) for w in watch), spread(added)))
+    for name, what in (("wrap", "through coroutine.wrap's function"), ("resume", "through coroutine.resume")):
+        reps = [fields(l) for l in lines if l.startswith(name + " ")]
+        if not reps:
+            continue
+        ratios = [float(r["qzlua"]) / float(r["stock"]) for r in reps]
+        print("100,000 turns of a coroutine %s, guarded, against stock Lua 5.1.5 (%d repetitions in "
+              "turns): stock %.1f ms, qzlua %.1f ms" % (
+                  what, len(reps), statistics.median(float(r["stock"]) for r in reps),
+                  statistics.median(float(r["qzlua"]) for r in reps)))
+        print("  qzlua / stock: %s  (target <= 1.05%s)" % (
+            spread(ratios), "" if statistics.median(ratios) <= 1.05 else ": missed"))
+        met = statistics.median(ratios) <= 1.05 and met
     return met
 
 

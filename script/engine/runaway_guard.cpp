@@ -1,6 +1,7 @@
 #include "script/engine/runaway_guard.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "host/context.h"
 #include "lauxlib.h"
@@ -15,8 +16,19 @@ constexpr int kInstructionsPerLook = 1000;
 constexpr int kEveryStep = LUA_MASKCOUNT | LUA_MASKCALL | LUA_MASKRET;
 constexpr char kQuestion[] = "The script is still running.\rStop it?";
 constexpr char kStopMessage[] = "stopped by the user";
+const AddressKey kStopMessageKey{};  // the registry's slot of the stop's message
 
-RunawayGuard* active = nullptr;
+// The stop is raised in the count hook, where Lua runs no hook: a string made there could
+// start a collection step, and so a finalizer that no hook reaches. So it is made before.
+int MakeStopMessage(lua_State* L) {
+  lua_pushstring(L, kStopMessage);
+  SetRegistryValue(L, kStopMessageKey);
+  return 0;
+}
+
+std::uint32_t Uncounted(std::uint32_t took) {
+  return took > kCountedOfOneCallMs ? took - kCountedOfOneCallMs : 0;
+}
 
 // Keys typed into the frozen host before the question must not answer it. The peek also
 // gives a WM_QUIT that the host posted, whatever the range: that one is the host's loop's.
@@ -39,77 +51,81 @@ bool UserSaysStop(const char* caption) {
   return answer != sys::kIdNo;
 }
 
-// The line that was running, when it belongs to a file's chunk: the caller's, when the
-// hook came from a library call such as the pattern matcher. Asks Lua for no memory.
-int FileLineRunning(lua_State* L) {
-  lua_Debug running;
-  for (int level = 0; lua_getstack(L, level, &running); ++level) {
-    if (!lua_getinfo(L, "Sl", &running)) return 0;
-    if (running.what[0] == 'C') continue;
-    return running.source[0] == '@' && running.currentline > 0 ? running.currentline : 0;
-  }
-  return 0;
-}
-
 }  // namespace
 
 RunawayGuard::RunawayGuard(lua_State* L, const char* caption)
-    : main_(L), caption_(caption), outer_(active), countedFrom_(sys::GetTickCount()) {
-  active = this;
+    : main_(L), caption_(caption), outer_(active_), countedFrom_(sys::GetTickCount()) {
+  active_ = this;
   sys::hostCallWatch = WatchHostCall;
+  lua_cpcall(L, MakeStopMessage, nullptr);  // without memory for it the stop carries nil
   lua_sethook(L, Hook, LUA_MASKCOUNT, kInstructionsPerLook);  // threads made later inherit it
 }
 
 RunawayGuard::~RunawayGuard() {
-  if (active != this) return;
-  active = outer_;
-  if (!active) sys::hostCallWatch = nullptr;
+  if (active_ != this) return;
+  active_ = outer_;
+  if (!active_) sys::hostCallWatch = nullptr;
 }
 
 std::uint32_t RunawayGuard::RunningMs(std::uint32_t now) const {
-  std::uint32_t notCounted = leftOut_ + (pauses_ ? now - pausedAt_ : 0);
+  std::uint32_t notCounted = leftOut_ + (stretches_ ? Uncounted(now - stretchFrom_) : 0);
   return now - countedFrom_ - notCounted;
 }
 
-void RunawayGuard::Pause() {
-  if (pauses_++ == 0) pausedAt_ = sys::GetTickCount();
+// Only the outermost host call or box is timed: those inside it are part of it.
+void RunawayGuard::BeginStretch() {
+  if (stretches_++ == 0) stretchFrom_ = sys::GetTickCount();
 }
 
-void RunawayGuard::Resume() {
-  if (--pauses_ == 0) leftOut_ += sys::GetTickCount() - pausedAt_;
+void RunawayGuard::EndStretch() {
+  if (--stretches_ != 0) return;
+  std::uint32_t now = sys::GetTickCount();
+  leftOut_ += Uncounted(now - stretchFrom_);
+  lookDue_ = RunningMs(now) >= kRunawayQuestionMs;
 }
 
 StopwatchPaused::StopwatchPaused() {
-  if (active) active->Pause();
+  if (RunawayGuard::active_) RunawayGuard::active_->BeginStretch();
 }
 
 StopwatchPaused::~StopwatchPaused() {
-  if (active) active->Resume();
+  if (RunawayGuard::active_) RunawayGuard::active_->EndStretch();
 }
 
-// Only the outermost call is timed; a paused stopwatch leaves it out already.
 void RunawayGuard::WatchHostCall(bool begins) {
-  RunawayGuard* guard = active;
+  RunawayGuard* guard = active_;
   if (!guard) return;
-  if (begins) {
-    if (guard->hostCalls_++ == 0) guard->hostCallAt_ = sys::GetTickCount();
+  if (begins) guard->BeginStretch();
+  else guard->EndStretch();
+}
+
+// The line that was running, in its file's chunk: the caller's, when the hook came from a
+// library call such as the pattern matcher; the parser's when no function was running, as
+// while the script itself is read. Asks Lua for no memory.
+void RunawayGuard::NoteWhereStopped(lua_State* L, int parserLine) {
+  lua_Debug running;
+  for (int level = 0; lua_getstack(L, level, &running); ++level) {
+    if (!lua_getinfo(L, "Sl", &running)) return;
+    if (running.what[0] == 'C') continue;
+    if (running.source[0] == '@' && running.currentline > 0) {
+      std::memcpy(stoppedIn_, running.short_src, sizeof stoppedIn_);
+      stoppedAtLine_ = running.currentline;
+    }
     return;
   }
-  if (--guard->hostCalls_ != 0) return;
-  std::uint32_t now = sys::GetTickCount();
-  std::uint32_t took = now - guard->hostCallAt_;
-  if (took > kLongHostCallMs && !guard->pauses_) guard->leftOut_ += took;
-  guard->lookDue_ = guard->RunningMs(now) >= kRunawayQuestionMs;
+  if (parserLine > 0) stoppedAtLine_ = parserLine;
 }
 
-void RunawayGuard::Ask(lua_State* L) {
+void RunawayGuard::Ask(lua_State* L, int parserLine) {
   stopped_ = UserSaysStop(caption_);
   if (stopped_) {
-    stoppedAtLine_ = FileLineRunning(L);
+    NoteWhereStopped(L, parserLine);
     return;
   }
   countedFrom_ = sys::GetTickCount();  // No: another 10 seconds from here, the question's time aside
   leftOut_ = 0;
+  stretchFrom_ = countedFrom_;
+  lookDue_ = false;
 }
 
 // A Lua error, but raised past the message handler: an error handler of the script would
@@ -121,24 +137,19 @@ void RunawayGuard::RaiseStop(lua_State* L) {
   lua_sethook(L, Hook, kEveryStep, 1);
   lua_sethook(main_, Hook, kEveryStep, 1);
   lua_checkstack(L, 1);  // on top: below may be a frame whose open upvalues are yet to close
-  lua_pushstring(L, kStopMessage);
+  PushRegistryValue(L, kStopMessageKey);
   RaiseError(L, LUA_ERRRUN);
 }
 
-void RaiseIfStopped(lua_State* L) {
-  if (active && active->stopped_) active->RaiseStop(L);
-}
-
-void LookIfDue(lua_State* L) {
-  if (!active || !active->lookDue_) return;
-  active->lookDue_ = false;
-  RunawayGuard::Hook(L, nullptr);
+void RunawayGuard::LookNow(lua_State* L) {
+  lookDue_ = false;
+  Hook(L, nullptr);
 }
 
 void LookAtStopwatch(lua_State* L) { RunawayGuard::Hook(L, nullptr); }
 
 void RaiseExit(lua_State* L, int code, const char* where) {
-  RunawayGuard* guard = active;
+  RunawayGuard* guard = RunawayGuard::active_;
   if (!guard) {
     luaL_error(L, "os.exit(%d) with no run to end", code);
     std::abort();  // not reached: luaL_error throws
@@ -155,12 +166,13 @@ void RunawayGuard::LiftExit() {
   lua_sethook(main_, Hook, LUA_MASKCOUNT, kInstructionsPerLook);
 }
 
-void RunawayGuard::Hook(lua_State* L, lua_Debug*) {
-  RunawayGuard* guard = active;
+// The parser calls the count hook with the line it has reached (lua/patches/).
+void RunawayGuard::Hook(lua_State* L, lua_Debug* event) {
+  RunawayGuard* guard = active_;
   if (!guard) return;
   if (!guard->stopped_) {
     if (guard->RunningMs(sys::GetTickCount()) < kRunawayQuestionMs) return;
-    guard->Ask(L);
+    guard->Ask(L, event && event->event == LUA_HOOKCOUNT ? event->currentline : 0);
     if (!guard->stopped_) return;
   }
   guard->RaiseStop(L);

@@ -106,9 +106,9 @@ int Load(lua_State* L) {
   return Refused(L);
 }
 
-// Lua's own coroutine.resume and coroutine.wrap, the same functions in every state.
+// Lua's own coroutine.resume and coroutine.create, the same functions in every state.
 lua_CFunction luaResume = nullptr;
-lua_CFunction luaWrap = nullptr;
+lua_CFunction luaCreate = nullptr;
 
 // The stop in a coroutine is its resumer's at once: a resumer keeps its own count hook,
 // which would let it run on for a thousand instructions.
@@ -118,20 +118,58 @@ int Resume(lua_State* L) {
   return results;
 }
 
-// The coroutine's error reaches this thread's handler as it would through Lua's own
-// wrap; the stop reaches no handler.
+// Why co cannot be resumed from L, as Lua's resume words it; null when it can.
+const char* CannotResume(lua_State* L, lua_State* co) {
+  if (L == co) return "running";
+  switch (lua_status(co)) {
+    case LUA_YIELD: return nullptr;
+    case 0: {
+      lua_Debug frame;
+      if (lua_getstack(co, 0, &frame) > 0) return "normal";  // it resumed another
+      return lua_gettop(co) == 0 ? "dead" : nullptr;     // else not started yet
+    }
+    default: return "dead";  // it failed
+  }
+}
+
+// Lua's own resume of co with the n values on top of L (auxresume in lbaselib.c): what the
+// coroutine gave, moved onto L, and how many; -1 with the error on top when it failed.
+int ResumeWith(lua_State* L, lua_State* co, int n) {
+  const char* cannot = CannotResume(L, co);
+  if (!lua_checkstack(co, n)) luaL_error(L, "too many arguments to resume");
+  if (cannot) {
+    lua_pushfstring(L, "cannot resume %s coroutine", cannot);
+    return -1;
+  }
+  lua_xmove(L, co, n);
+  lua_setlevel(L, co);
+  int status = lua_resume(co, n);
+  if (status != 0 && status != LUA_YIELD) {
+    lua_xmove(co, L, 1);
+    return -1;
+  }
+  int results = lua_gettop(co);
+  if (!lua_checkstack(L, results + 1)) luaL_error(L, "too many results to resume");
+  lua_xmove(co, L, results);
+  return results;
+}
+
+// The function that coroutine.wrap gives, as Lua's own (auxwrap): its error raised in this
+// thread with the caller's position in front; after the stop in it, the stop.
 int CallWrapped(lua_State* L) {
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+  int results = ResumeWith(L, lua_tothread(L, lua_upvalueindex(1)), lua_gettop(L));
   RaiseIfStopped(L);
-  if (status == LUA_ERRRUN) return lua_error(L);
-  if (status != 0) RaiseError(L, status);
-  return lua_gettop(L);
+  if (results >= 0) return results;
+  if (lua_isstring(L, -1)) {
+    luaL_where(L, 1);
+    lua_insert(L, -2);
+    lua_concat(L, 2);
+  }
+  return lua_error(L);
 }
 
 int Wrap(lua_State* L) {
-  luaWrap(L);  // Lua's function that resumes the new coroutine
+  luaCreate(L);  // the new coroutine, of Lua's own
   lua_pushcclosure(L, Guarded<CallWrapped>, 1);
   return 1;
 }
@@ -168,7 +206,7 @@ int OpenBase(lua_State* L) {
   RegisterFunctions(L, LUA_GLOBALSINDEX, kOwnGlobals);
   lua_getglobal(L, "coroutine");
   luaResume = FieldFunction(L, "resume");
-  luaWrap = FieldFunction(L, "wrap");
+  luaCreate = FieldFunction(L, "create");
   RegisterFunctions(L, -1, kOwnCoroutineFunctions);
   lua_pop(L, 1);
   return 0;

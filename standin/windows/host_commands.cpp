@@ -64,6 +64,14 @@ LRESULT CompileActiveFile(WPARAM) {
   return 1;
 }
 
+// A project's compile, played by a second and a half of work: a host call longer than the
+// second of it that the runaway guard counts.
+LRESULT CompileProject(WPARAM) {
+  Sleep(1500);
+  Log("host compiled the project");
+  return 1;
+}
+
 struct HostCommand {
   const char* name;
   LRESULT (*carryOut)(WPARAM);  // nullptr: only logged, answered with 0
@@ -74,7 +82,7 @@ const HostCommand kHostCommands[] = {
     {"UNLOADPLUGIN", Unload},     {"OPENFILE", nullptr},
     {"SAVECURRENT", SaveCurrent}, {"SAVEALL", SaveAll},
     {"CLOSEALL", CloseAll},       {"COMPILEACTIVEFILE", CompileActiveFile},
-    {"COMPILEPROJECT", nullptr},  {"VOLECOMPILEPROJECT", nullptr},
+    {"COMPILEPROJECT", CompileProject}, {"VOLECOMPILEPROJECT", nullptr},
     {"ISVOLEACTIVE", nullptr},    {"NEWDOCUMENT", New},
     {"SHOWOPENDIALOG", ShowOpenDialog},  {"CLOSE", Close},
     {"SHOWPRINTDIALOG", nullptr}, {"COMMANDPROMPT", nullptr},

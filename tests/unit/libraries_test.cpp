@@ -194,5 +194,20 @@ TEST(ScriptLibraries, LoadAndLoadstringTakeTextOnly) {
   )"), "");
 }
 
+// As Lua's own: what the coroutine raises gets the caller's position in front, as Lua 5.1
+// puts it (`chunk:3: chunk:1: boom`); values pass both ways.
+TEST(ScriptLibraries, CoroutineWrapGivesItsErrorsWithTheCallersPosition) {
+  EXPECT_EQ(RunWith({"base"}, R"(local f = coroutine.wrap(function(a, b) error("boom") end)
+    local g = coroutine.wrap(function(a, b) local c = coroutine.yield(a + b) error({c}) end)
+    local ok, message = pcall(function() f() end)
+    assert(not ok and message == "chunk:3: chunk:1: boom", message)
+    ok, message = pcall(function() f() end)
+    assert(message == "chunk:5: cannot resume dead coroutine", message)
+    assert(g(1, 2) == 3)
+    ok, message = pcall(g, "c")
+    assert(type(message) == "table" and message[1] == "c", "an error value that is no text")
+  )"), "");
+}
+
 }  // namespace
 }  // namespace qz

@@ -89,7 +89,7 @@ TEST_F(RunawayGuardTest, AsksAfterTenSecondsAndYesStopsTheScript) {
 
 TEST_F(RunawayGuardTest, NoLetsItRunAndItIsAskedAgainTenSecondsAfterTheAnswer) {
   answers = {sys::kIdNo, sys::kIdNo};
-  secondsToAnswer = 60;  // the time the question is open does not count
+  secondsToAnswer = 60;  // No starts the 10 seconds again from the answer
   RunawayGuard guard(lua, kPluginName);
   EXPECT_NE(Run("while true do end"), kRunOk);
   EXPECT_TRUE(guard.Stopped());
@@ -101,7 +101,7 @@ TEST_F(RunawayGuardTest, NoLetsItRunAndItIsAskedAgainTenSecondsAfterTheAnswer) {
   }
 }
 
-TEST_F(RunawayGuardTest, TimeInTheScriptsBoxesDoesNotCount) {
+TEST_F(RunawayGuardTest, ABoxLeftOpenForAMinuteCostsASecond) {
   host->onMessageBox = [this](const fake::ShownBox&) {
     host->tickCount += 60000;  // the user leaves it open a minute
     return 1;
@@ -112,9 +112,8 @@ TEST_F(RunawayGuardTest, TimeInTheScriptsBoxesDoesNotCount) {
   EXPECT_EQ(host->boxes.size(), 1u);  // only the script's own
 }
 
-// The 10 seconds are the script's own: a box leaves its time out, whenever it comes, and so
-// does a single host call of more than a second; shorter ones count, and a loop of them is
-// asked about in time.
+// The 10 seconds are the script's own: of a box or a host call, whenever it comes, at most
+// the first second counts, so that a loop of them is asked about after about ten.
 TEST_F(RunawayGuardTest, AsksAtTenSecondsOfTheScriptsOwnRunningTime) {
   struct Row {
     const char* what;
@@ -126,18 +125,20 @@ TEST_F(RunawayGuardTest, AsksAtTenSecondsOfTheScriptsOwnRunningTime) {
       {"a host dialog between stretches of work", "while true do for i = 1, 20000 do end QZ_SendMex(2534) end", 5000, 0},
       // a few instructions for each, so the count hook alone would look only every 100 s
       {"nothing but short host calls", "while true do QZ_SendMex(2529) end", 500, 0},
+      {"nothing but host dialogs", "while true do QZ_SendMex(2534) end", 1500, 0},
+      {"nothing but boxes", "while true do QZ_MsgBox('again') end", 0, 60000},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     std::uint32_t start = 0, leftOut = 0;
     host->onSend = [&](fake::Window, unsigned) {
       host->tickCount += row.sendMs;
-      if (row.sendMs > kLongHostCallMs) leftOut += row.sendMs;
+      if (row.sendMs > kCountedOfOneCallMs) leftOut += row.sendMs - kCountedOfOneCallMs;
     };
     host->onMessageBox = [&](const fake::ShownBox& box) {
       if (box.text != kQuestion) {
         host->tickCount += row.boxMs;
-        leftOut += row.boxMs;
+        if (row.boxMs > kCountedOfOneCallMs) leftOut += row.boxMs - kCountedOfOneCallMs;
         return 1;
       }
       askedAt.push_back(host->tickCount - start - leftOut);
