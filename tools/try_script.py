@@ -272,6 +272,8 @@ DEBUG = re.compile(r'^debug text=%s' % QUOTED)
 DOC = re.compile(r'^doc (\d+) (before|after) name=%s lines=\d+ caret=(\d+:\d+) anchor=(\d+:\d+)' % QUOTED)
 DOC_LINE = re.compile(r'^doc (\d+) (before|after) line \d+ %s$' % QUOTED)
 CLIPBOARD = re.compile(r'^clipboard (?:text=%s|none)$' % QUOTED)
+ANSWERED = re.compile(r'^action box caption=%s text=%s$' % (QUOTED, QUOTED))
+DIALOG = re.compile(r'^host dialog (\w+) -> (-?\d+)$')
 
 
 class AuthorPaths:
@@ -303,13 +305,20 @@ class Document:
 
 
 def read_log(log):
-    """The log's events in order (("box", caption, text) or ("debug", text)), its documents,
-    the clipboard's bytes after the run (None: none) and the plug-in's path."""
+    """The log's events in order (("box", caption, text), ("dialog", caption, text, result)
+    or ("debug", text)), its documents, the clipboard's bytes after the run (None: none) and
+    the plug-in's path."""
     events, documents, clipboard, plugin = [], {}, None, ""
+    answered = None  # the caption and prompt of the window answered last
     for line in log:
-        box, debug, doc, doc_line, clip, start = (p.match(line) for p in (
-            BOX, DEBUG, DOC, DOC_LINE, CLIPBOARD, HOST_START))
-        if box:
+        box, debug, doc, doc_line, clip, start, shown, dialog = (p.match(line) for p in (
+            BOX, DEBUG, DOC, DOC_LINE, CLIPBOARD, HOST_START, ANSWERED, DIALOG))
+        if shown:
+            answered = tuple(readable(unquote(shown.group(i))) for i in (1, 2))
+        elif dialog:  # an editor command's dialog, which the automation answered as a box
+            caption, text = answered or (dialog.group(1), "")
+            events.append(("dialog", caption, text, dialog.group(2)))
+        elif box:
             caption = readable(unquote(box.group(1))) if box.group(1) is not None else None
             events.append(("box", caption, readable(unquote(box.group(2) or ""))))
         elif debug:
@@ -327,6 +336,8 @@ def read_log(log):
             plugin = unquote(start.group(1)).decode("latin-1")
         elif line.startswith("fail "):
             events.append(("debug", "stand-in host: " + line))
+        elif line.startswith("host ignored "):  # a command the stand-in does not carry out
+            events.append(("debug", "stand-in host: " + line[len("host "):] + ", answered 0"))
     return events, list(documents.values()), clipboard, plugin
 
 
@@ -375,6 +386,9 @@ def report(log, t):
             failed = failed or caption == PLUGIN_CAPTION
             print('box "%s": %s' % (caption if caption is not None else "(no caption)",
                                     indented(author(text), "    ")))
+        elif event[0] == "dialog":
+            _, caption, text, result = event
+            print('dialog "%s": %s answered with its default button -> %s' % (caption, text, result))
         else:
             print(author(event[1]))  # "QZLua: " leads the plug-in's lines already
     for d in documents:

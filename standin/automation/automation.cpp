@@ -270,10 +270,11 @@ const Verb kVerbs[] = {
      "wait for the chooser, then select NAME with Down or Up and\n"
      "press Enter: runs that script"},
     {"box", Argument::kAny, false, AnswerBox, "box",
-     "wait for a message box not answered yet; log its caption\nand text"},
+     "wait for a message box not answered yet, or an editor\n"
+     "command's dialog; log its caption and text"},
     {"boxes", Argument::kAny, false, AnswerEveryBox, "boxes",
-     "until the run is over, log each message box as it comes\n"
-     "and press Enter in it"},
+     "until the run is over, log each message box or editor\n"
+     "dialog as it comes and press Enter in it"},
     {"key", Argument::kKey, true, Press, "key K",
      "press K in the focused control: Enter, Escape, Tab, Space,\n"
      "Up, Down, Left, Right, Home, End, F1..F12, a letter or a\n"
