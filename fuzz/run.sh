@@ -35,6 +35,7 @@ extra=()
 run arg_fuzzer "$seconds" "$root/fuzz/corpus/args" || status=1
 run error_text_fuzzer "$seconds" "$root/fuzz/corpus/error_text" || status=1
 run script_list_fuzzer "$seconds" "$root/fuzz/corpus/script_list" || status=1
+run editor_commands_fuzzer "$seconds" "$root/fuzz/corpus/editor_commands" || status=1
 extra=(-dict="$root/fuzz/lua.dict" -max_len=4096)
 run script_fuzzer "$script_seconds" "$root/fuzz/corpus/script" "$root/examples" || status=1
 exit $status

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """make try and tools/try: runs one script of yours in the stand-in host under wine, headless,
 on a copy of a document (or on a small sample), answers its boxes and dialogs in turn from
-ANSWERS (past them, or without them, with Enter), and prints each box and dialog with its
-answer, each debug output line, the document's changes as a unified diff, and the selection
-and the clipboard after the run.
+ANSWERS (past them, or without them, with Enter), and
+prints each box, each debug output line, the document's changes as a unified diff, and the
+selection and the clipboard after the run.
 
 Usage: tools/try SCRIPT=path [SETTING=value...] [--built BUILD_DIR] [--work DIR]
   The settings are the rows of SETTINGS below; make try passes its own variables of those
@@ -285,9 +285,11 @@ DEBUG = re.compile(r'^debug text=%s' % QUOTED)
 DOC = re.compile(r'^doc (\d+) (before|after) name=%s lines=\d+ caret=(\d+:\d+) anchor=(\d+:\d+)' % QUOTED)
 DOC_LINE = re.compile(r'^doc (\d+) (before|after) line \d+ %s$' % QUOTED)
 CLIPBOARD = re.compile(r'^clipboard (?:text=%s|none)$' % QUOTED)
-DIALOG = re.compile(r'^action dialog (\S+) \S+ caption=%s (.*)$' % QUOTED)
+ANSWERED = re.compile(r'^action box caption=%s text=%s( |$)' % (QUOTED, QUOTED))
+DIALOG = re.compile(r'^host dialog (\w+) -> (-?\d+)$')
+SCRIPT_DIALOG = re.compile(r'^action dialog (\S+) \S+ caption=%s (.*)$' % QUOTED)
 FIELD = re.compile(r'(\w+)=(?:%s|(\S+))' % QUOTED)
-ANSWERED = re.compile(r'^action answer (.*)$')
+GIVEN = re.compile(r'^action answer (.*)$')
 
 
 class AuthorPaths:
@@ -318,8 +320,8 @@ class Document:
         self.ends = {}  # when: (caret, anchor)
 
 
-def dialog_event(match):
-    """("dialog", kind, caption, lines): a dialog of qz.input, qz.choose or qz.show (the
+def script_dialog_event(match):
+    """("window", kind, caption, lines): a dialog of qz.input, qz.choose or qz.show (the
     console's window too) with its texts."""
     rest = match.group(3)
     fields = {m.group(1): readable(unquote(m.group(2))) if m.group(2) is not None else m.group(3)
@@ -329,24 +331,35 @@ def dialog_event(match):
         items = [readable(unquote(m)) for m in re.findall(QUOTED, rest.split(" items", 1)[-1])]
         lines.append("%s items, %s selected: %s%s" % (fields.get("count"), fields.get("selected"),
                                                       ", ".join(items), " ..." if rest.endswith("...") else ""))
-    return ("dialog", match.group(1), readable(unquote(match.group(2))), lines)
+    return ("window", match.group(1), readable(unquote(match.group(2))), lines)
 
 
 def read_log(log):
-    """The log's events in order (("box", caption, text), ("dialog", ...), ("answer", given)
-    or ("debug", text)), its documents, the clipboard's bytes after the run (None: none) and
-    the plug-in's path."""
+    """The log's events in order (("box", caption, text), ("dialog", caption, text, result),
+    ("window", kind, caption, lines), ("answer", given) or ("debug", text)), its documents,
+    the clipboard's bytes after the run (None: none) and the plug-in's path."""
     events, documents, clipboard, plugin = [], {}, None, ""
+    answered = None  # the caption and prompt of the window answered last
+    asked = False    # a box or dialog of the plug-in's waits for its answer line
     for line in log:
-        box, debug, doc, doc_line, clip, start, dialog, answer = (p.match(line) for p in (
-            BOX, DEBUG, DOC, DOC_LINE, CLIPBOARD, HOST_START, DIALOG, ANSWERED))
-        if dialog:
-            events.append(dialog_event(dialog))
-        elif answer:
-            events.append(("answer", answer.group(1)))
+        box, debug, doc, doc_line, clip, start, shown, dialog, window, given = (p.match(line) for p in (
+            BOX, DEBUG, DOC, DOC_LINE, CLIPBOARD, HOST_START, ANSWERED, DIALOG, SCRIPT_DIALOG, GIVEN))
+        if window:
+            events.append(script_dialog_event(window))
+            asked = True
+        elif given:
+            if asked:  # an editor dialog's answer shows on its own line, below
+                events.append(("answer", given.group(1)))
+            asked = False
+        elif shown:
+            answered = tuple(readable(unquote(shown.group(i))) for i in (1, 2))
+        elif dialog:  # an editor command's dialog, which the automation answered as a box
+            caption, text = answered or (dialog.group(1), "")
+            events.append(("dialog", caption, text, dialog.group(2)))
         elif box:
             caption = readable(unquote(box.group(1))) if box.group(1) is not None else None
             events.append(("box", caption, readable(unquote(box.group(2) or ""))))
+            asked = True
         elif debug:
             events.append(("debug", readable(unquote(debug.group(1))).rstrip("\n")))
         elif doc:
@@ -362,6 +375,8 @@ def read_log(log):
             plugin = unquote(start.group(1)).decode("latin-1")
         elif line.startswith("fail "):
             events.append(("debug", "stand-in host: " + line))
+        elif line.startswith("host ignored "):  # a command the stand-in does not carry out
+            events.append(("debug", "stand-in host: " + line[len("host "):] + ", answered 0"))
     return events, list(documents.values()), clipboard, plugin
 
 
@@ -411,6 +426,9 @@ def report(log, t):
             print('box "%s": %s' % (caption if caption is not None else "(no caption)",
                                     indented(author(text), "    ")))
         elif event[0] == "dialog":
+            _, caption, text, result = event
+            print('dialog "%s": %s answered with its default button -> %s' % (caption, text, result))
+        elif event[0] == "window":
             _, kind, caption, lines = event
             print('%s "%s":' % (kind, caption))
             for line in lines:

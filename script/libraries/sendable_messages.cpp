@@ -3,7 +3,8 @@
 namespace qz {
 
 // Our reading of the host's messages by their names: queries that give a number, switches
-// that take one, and commands on the editor's own text. In _QZM's order.
+// that take one (a line's bookmark among them: its line and on or off), and commands on the
+// editor's own text. In _QZM's order.
 const SendableMessage kSendableMessages[] = {
     {"ISCOLORSYNTAXENABLED", 2644},     {"ISWHITESPACEDISPLAYENABLE", 2834},
     {"ENABLETABEXPAND", 2835},          {"ISTABEXPANDENABLED", 2836},
@@ -32,7 +33,8 @@ const SendableMessage kSendableMessages[] = {
     {"SHOWSCROLLBAR", 4724},            {"HASSCROLLBAR", 4734},
     {"ENABLESPLITTER", 4744},           {"ISSPLITTERENABLED", 4754},
     {"ISSELBOUNDSENABLED", 4794},       {"ENABLEREGEXP", 4824},
-    {"ISREGEXPENABLED", 4834},          {"ENABLEHIDESEL", 4954},
+    {"ISREGEXPENABLED", 4834},          {"SETBOOKMARK", 4884},
+    {"GETBOOKMARK", 4894},              {"ENABLEHIDESEL", 4954},
     {"ISHIDESELENABLED", 4964},         {"SETHIGHLIGHTEDLINE", 4974},
     {"GETHIGHLIGHTEDLINE", 4984},       {"ISNORMALIZECASEENABLED", 5004},
     {"ENABLEOVERTYPECARET", 5034},      {"ISOVERTYPECARETENABLED", 5044},

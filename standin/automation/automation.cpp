@@ -271,10 +271,11 @@ const Verb kVerbs[] = {
      "wait for the chooser, then select NAME with Down or Up and\n"
      "press Enter: runs that script"},
     {"box", Argument::kAny, false, AnswerBox, "box",
-     "wait for a message box not answered yet; log its caption\nand text"},
+     "wait for a message box not answered yet, or an editor\n"
+     "command's dialog; log its caption and text"},
     {"boxes", Argument::kAny, false, AnswerEveryBox, "boxes",
-     "until the run is over, log each message box and dialog as\n"
-     "it comes and press Enter in it"},
+     "until the run is over, log each message box, editor dialog\n"
+     "or dialog of the plug-in's as it comes and press Enter in it"},
     {"dialog", Argument::kAny, false, AnswerDialog, "dialog",
      "wait for a dialog of qz.input, qz.choose or qz.show (or the\n"
      "console's) not answered yet; log its kind and texts"},

@@ -8,4 +8,10 @@ struct Position {
   int column = 0;
 };
 
+inline bool operator==(Position a, Position b) { return a.line == b.line && a.column == b.column; }
+inline bool operator!=(Position a, Position b) { return !(a == b); }
+inline bool operator<(Position a, Position b) {
+  return a.line < b.line || (a.line == b.line && a.column < b.column);
+}
+
 }  // namespace qzhost

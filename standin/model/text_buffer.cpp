@@ -1,20 +1,13 @@
 #include "standin/model/text_buffer.h"
 
 #include <algorithm>
-#include <cctype>
-#include <climits>
 #include <cstring>
 #include <utility>
 
 #include "host/messages.h"
+#include "standin/model/editor_commands.h"
 
 namespace qzhost {
-namespace {
-
-bool Before(Position a, Position b) {
-  return a.line < b.line || (a.line == b.line && a.column < b.column);
-}
-
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines(1);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -29,37 +22,20 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-}  // namespace
-
-const char* CommandName(unsigned command) {
-  static const struct { unsigned number; const char* name; } names[] = {
-      {kUpperCaseSelection, "UPPERCASESELECTION"}, {kSelectAll, "SELECTALL"},
-      {kPaste, "PASTE"}, {kLowerCaseSelection, "LOWERCASESELECTION"}, {kLineUp, "LINEUP"},
-      {kLineStart, "LINESTART"}, {kLineEnd, "LINEEND"}, {kLineDown, "LINEDOWN"},
-      {kLineDelete, "LINEDELETE"}, {kHome, "HOME"}, {kDocumentStart, "DOCUMENTSTART"},
-      {kDocumentEnd, "DOCUMENTEND"}, {kDeleteBack, "DELETEBACK"}, {kDelete, "DELETE"},
-      {kCut, "CUT"}, {kCopy, "COPY"}, {kCharRight, "CHARRIGHT"}, {kCharLeft, "CHARLEFT"},
-      {kNewLine, "NEWLINE"}, {kUndo, "UNDO"}, {kRedo, "REDO"}, {kBeginUndo, "BEGINUNDO"},
-      {kEndUndo, "ENDUNDO"},
-  };
-  for (const auto& row : names)
-    if (row.number == command) return row.name;
-  return nullptr;
-}
-
 void TextBuffer::SetText(const std::string& text) {
   lines_ = SplitLines(text);
   caret_ = anchor_ = Position{};
   history_.Clear();
+  bookmarks_.clear();
+  modified_ = false;
+  view_.top = view_.left = 0;
 }
 
-std::string TextBuffer::Text() const {
-  std::string text;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (i) text += "\r\n";
-    text += lines_[i];
-  }
-  return text;
+std::string TextBuffer::Text() const { return TextBetween({0, 0}, End()); }
+
+Position TextBuffer::End() const {
+  int last = LineCount() - 1;
+  return {last, static_cast<int>(lines_[last].size())};
 }
 
 Position TextBuffer::Clamp(Position p) const {
@@ -78,8 +54,12 @@ void TextBuffer::SetSelection(Position caret, Position anchor) {
   anchor_ = Clamp(anchor);
 }
 
-Position TextBuffer::SelectionStart() const { return Before(anchor_, caret_) ? anchor_ : caret_; }
-Position TextBuffer::SelectionEnd() const { return Before(anchor_, caret_) ? caret_ : anchor_; }
+void TextBuffer::SetCaretLine(int line, bool keepAnchor) {
+  if (caret_ != goalFrom_) goalColumn_ = ViewColumn(caret_.line, caret_.column);
+  line = std::clamp(line, 0, LineCount() - 1);
+  SetCaret({line, BufferColumn(line, goalColumn_)}, keepAnchor);
+  goalFrom_ = caret_;
+}
 
 int TextBuffer::CopyLine(int line, char* buffer, std::size_t size, LongLine longLine) const {
   if (line < 0 || line >= LineCount() || size == 0) return -1;
@@ -96,6 +76,7 @@ int TextBuffer::CopyLine(int line, char* buffer, std::size_t size, LongLine long
 }
 
 bool TextBuffer::Replace(Position start, Position end, const std::string& text) {
+  if (settings_.readOnly) return false;
   BeginUndo();
   bool replaced = ReplaceInStep(start, end, text);
   EndUndo();
@@ -103,13 +84,13 @@ bool TextBuffer::Replace(Position start, Position end, const std::string& text) 
 }
 
 bool TextBuffer::ReplaceInStep(Position start, Position end, const std::string& text) {
-  if (Before(end, start)) std::swap(start, end);
+  if (end < start) std::swap(start, end);
   // A start outside the text replaces nothing: clamped, a bad line number would hit line 0.
   if (start.line < 0 || start.line >= LineCount()) return false;
-  if (end.line >= LineCount()) end = {LineCount() - 1, INT_MAX};  // past the last line: its end
+  if (end.line >= LineCount()) end = End();  // past the last line: its end
   start = Clamp(start);
   end = Clamp(end);
-  if (Before(end, start)) end = start;
+  if (end < start) end = start;
   std::string tail = lines_[end.line].substr(end.column);
   std::vector<std::string> pieces = SplitLines(text);
   pieces.front() = lines_[start.line].substr(0, start.column) + pieces.front();
@@ -121,8 +102,23 @@ bool TextBuffer::ReplaceInStep(Position start, Position end, const std::string& 
   return true;
 }
 
+bool TextBuffer::ReplaceLines(int first, int count, std::vector<std::string> with) {
+  if (settings_.readOnly) return false;
+  first = std::clamp(first, 0, LineCount());
+  count = std::clamp(count, 0, LineCount() - first);
+  if (count == LineCount() && with.empty()) with.emplace_back();  // a text has a line
+  BeginUndo();
+  Splice(first, count, std::move(with));
+  caret_ = Clamp(caret_);  // before the step ends, so that a redo puts it back inside
+  anchor_ = Clamp(anchor_);
+  EndUndo();
+  return true;
+}
+
 void TextBuffer::Splice(int first, int count, std::vector<std::string> with) {
-  LineChange change{first, {lines_.begin() + first, lines_.begin() + first + count}, std::move(with)};
+  auto from = lines_.begin() + first;
+  if (std::equal(from, from + count, with.begin(), with.end())) return;  // no change, no step
+  LineChange change{first, {from, from + count}, std::move(with)};
   Apply(change, true);
   history_.Record(std::move(change));
 }
@@ -133,6 +129,22 @@ void TextBuffer::Apply(const LineChange& change, bool forward) {
   auto at = lines_.begin() + change.line;
   lines_.erase(at, at + static_cast<long>(gone.size()));
   lines_.insert(lines_.begin() + change.line, come.begin(), come.end());
+  MoveBookmarks(change, forward);
+  SetTop(view_.top);  // the view stays on the text when its end goes
+  modified_ = true;
+}
+
+// A bookmark below the change moves with its line; one inside stays where a line still
+// is, and goes with the lines that went.
+void TextBuffer::MoveBookmarks(const LineChange& change, bool forward) {
+  int gone = static_cast<int>((forward ? change.removed : change.inserted).size());
+  int come = static_cast<int>((forward ? change.inserted : change.removed).size());
+  std::set<int> moved;
+  for (int line : bookmarks_) {
+    if (line >= change.line + gone) moved.insert(line - gone + come);
+    else if (line < change.line + come) moved.insert(line);
+  }
+  bookmarks_ = std::move(moved);
 }
 
 void TextBuffer::BeginUndo() { history_.Begin(Marks()); }
@@ -141,103 +153,146 @@ void TextBuffer::EndUndo() { history_.End(Marks()); }
 
 bool TextBuffer::Undo() {
   history_.EndAll(Marks());
+  if (settings_.readOnly) return false;
   const UndoStep* step = history_.Undo();
   if (!step) return false;
   for (auto change = step->changes.rbegin(); change != step->changes.rend(); ++change)
     Apply(*change, false);
-  caret_ = step->before.caret;
-  anchor_ = step->before.anchor;
+  caret_ = Clamp(step->before.caret);
+  anchor_ = Clamp(step->before.anchor);
+  ScrollToCaret();
   return true;
 }
 
 bool TextBuffer::Redo() {
   history_.EndAll(Marks());
+  if (settings_.readOnly) return false;
   const UndoStep* step = history_.Redo();
   if (!step) return false;
   for (const LineChange& change : step->changes) Apply(change, true);
-  caret_ = step->after.caret;
-  anchor_ = step->after.anchor;
+  caret_ = Clamp(step->after.caret);
+  anchor_ = Clamp(step->after.anchor);
+  ScrollToCaret();
   return true;
 }
 
-void TextBuffer::InsertAtCaret(const std::string& text) {
-  Replace(SelectionStart(), SelectionEnd(), text);
+bool TextBuffer::InsertAtCaret(const std::string& text) {
+  bool done = Replace(SelectionStart(), SelectionEnd(), text);
+  ScrollToCaret();
+  return done;
 }
 
-std::string TextBuffer::SelectedText() const {
-  Position s = SelectionStart(), e = SelectionEnd();
+bool TextBuffer::Type(char c) {
+  if (c == '\r' || c == '\n') return InsertAtCaret("\r\n");
+  Position next{caret_.line, caret_.column + 1};
+  bool over = settings_.overtype && !HasSelection() && next == Clamp(next);
+  bool done = over ? Replace(caret_, next, std::string(1, c)) : InsertAtCaret(std::string(1, c));
+  ScrollToCaret();
+  return done;
+}
+
+std::string TextBuffer::SelectedText() const { return TextBetween(SelectionStart(), SelectionEnd()); }
+
+std::string TextBuffer::TextBetween(Position s, Position e) const {
+  s = Clamp(s);
+  e = Clamp(e);
+  if (e < s) std::swap(s, e);
   if (s.line == e.line) return lines_[s.line].substr(s.column, e.column - s.column);
   std::string text = lines_[s.line].substr(s.column);
   for (int l = s.line + 1; l < e.line; ++l) text += "\r\n" + lines_[l];
   return text + "\r\n" + lines_[e.line].substr(0, e.column);
 }
 
-void TextBuffer::MapSelection(int (*map)(int)) {
-  Position caret = caret_, anchor = anchor_;
-  std::string text = SelectedText();
-  for (char& c : text) c = static_cast<char>(map(static_cast<unsigned char>(c)));
-  InsertAtCaret(text);
-  SetSelection(caret, anchor);
+bool TextBuffer::TakeAppendNextCut() {
+  bool append = appendNextCut_;
+  appendNextCut_ = false;
+  return append;
 }
 
-void TextBuffer::DeleteLine() {
-  if (LineCount() == 1) Splice(0, 1, {""});
-  else Splice(caret_.line, 1, {});
-  SetCaret({caret_.line, 0});
+int TextBuffer::Execute(unsigned command, std::intptr_t argument, Clipboard* clipboard) {
+  int result = RunCommand(command, argument, clipboard);
+  caret_ = Clamp(caret_);  // whatever a command did, the marks stay in the text
+  anchor_ = Clamp(anchor_);
+  return result;
 }
 
-void TextBuffer::DeleteChar(bool back) {
-  if (caret_.line != anchor_.line || caret_.column != anchor_.column) {
-    InsertAtCaret("");
-    return;
-  }
-  Position from = caret_, to = caret_;
-  if (back) {
-    if (from.column > 0) --from.column;
-    else if (from.line > 0) from = {from.line - 1, static_cast<int>(lines_[from.line - 1].size())};
-  } else {
-    if (to.column < static_cast<int>(lines_[to.line].size())) ++to.column;
-    else if (to.line + 1 < LineCount()) to = {to.line + 1, 0};
-  }
-  Replace(from, to, "");
-}
-
-bool TextBuffer::Execute(unsigned command) {
-  switch (command) {  // the history's own commands are no step
-    case kUndo: return Undo();
-    case kRedo: return Redo();
-    case kBeginUndo: BeginUndo(); return true;
-    case kEndUndo: EndUndo(); return true;
+int TextBuffer::RunCommand(unsigned command, std::intptr_t argument, Clipboard* clipboard) {
+  int repeat = std::exchange(repeat_, 1);  // SETREPEATCOUNT's count is for the next command only
+  const CommandRow* row = FindCommand(command);
+  if (!row || !row->run) return 0;
+  CommandContext context{argument, clipboard};
+  switch (row->kind) {
+    case CommandKind::kEdit:
+      if (settings_.readOnly) return 0;
+      break;
+    case CommandKind::kSetting:
+    case CommandKind::kHistory:
+      return row->run(*this, context);  // once, and no step of their own
+    default:
+      break;
   }
   BeginUndo();
-  bool done = ExecuteInStep(command);
+  int result = 0;
+  for (int i = 0; i < repeat; ++i)
+    if (!(result = row->run(*this, context))) break;
   EndUndo();
-  return done;
+  if (row->kind != CommandKind::kView) ScrollToCaret();
+  return result;
 }
 
-bool TextBuffer::ExecuteInStep(unsigned command) {
-  Position c = caret_;
-  int last = LineCount() - 1;
-  switch (command) {
-    case kSelectAll: SetSelection({last, static_cast<int>(lines_[last].size())}, {0, 0}); break;
-    case kUpperCaseSelection: MapSelection([](int ch) { return std::toupper(ch); }); break;
-    case kLowerCaseSelection: MapSelection([](int ch) { return std::tolower(ch); }); break;
-    case kLineUp: SetCaret({c.line - 1, c.column}); break;
-    case kLineDown: SetCaret({c.line + 1, c.column}); break;
-    case kHome:
-    case kLineStart: SetCaret({c.line, 0}); break;
-    case kLineEnd: SetCaret({c.line, static_cast<int>(lines_[c.line].size())}); break;
-    case kDocumentStart: SetCaret({0, 0}); break;
-    case kDocumentEnd: SetCaret({last, static_cast<int>(lines_[last].size())}); break;
-    case kCharLeft: SetCaret(c.column > 0 ? Position{c.line, c.column - 1} : c); break;
-    case kCharRight: SetCaret({c.line, c.column + 1}); break;
-    case kLineDelete: DeleteLine(); break;
-    case kDelete: DeleteChar(false); break;
-    case kDeleteBack: DeleteChar(true); break;
-    case kNewLine: InsertAtCaret("\r\n"); break;
-    default: return false;
-  }
+bool TextBuffer::SetBookmark(int line, bool on) {
+  if (line < 0 || line >= LineCount()) return false;
+  if (on) bookmarks_.insert(line);
+  else bookmarks_.erase(line);
   return true;
+}
+
+int TextBuffer::ViewColumn(int line, int column) const {
+  if (line < 0 || line >= LineCount()) return 0;
+  const std::string& text = lines_[line];
+  int tab = std::max(1, settings_.tabSize);
+  int at = 0;
+  for (int i = 0; i < column && i < static_cast<int>(text.size()); ++i)
+    at = text[i] == '\t' ? (at / tab + 1) * tab : at + 1;
+  return at + std::max(0, column - static_cast<int>(text.size()));
+}
+
+int TextBuffer::BufferColumn(int line, int viewColumn) const {
+  if (line < 0 || line >= LineCount()) return 0;
+  const std::string& text = lines_[line];
+  int tab = std::max(1, settings_.tabSize);
+  int at = 0, i = 0;
+  for (; i < static_cast<int>(text.size()); ++i) {
+    int next = text[i] == '\t' ? (at / tab + 1) * tab : at + 1;
+    if (next > viewColumn) break;
+    at = next;
+  }
+  return i;
+}
+
+void TextBuffer::SetTop(int line) { view_.top = std::clamp(line, 0, LineCount() - 1); }
+
+int TextBuffer::WidestLine() const {
+  int widest = 0;
+  for (int l = 0; l < LineCount(); ++l)
+    widest = std::max(widest, ViewColumn(l, static_cast<int>(lines_[l].size())));
+  return widest;
+}
+
+void TextBuffer::SetLeft(int column) { view_.left = std::clamp(column, 0, std::max(0, WidestLine() - 1)); }
+
+void TextBuffer::SetViewSize(int rows, int columns) {
+  view_.rows = std::max(1, rows);
+  view_.columns = std::max(1, columns);
+}
+
+void TextBuffer::ScrollToCaret() {
+  int line = caret_.line, column = ViewColumn(caret_.line, caret_.column);
+  if (line < view_.top) view_.top = line;
+  if (line >= view_.top + view_.rows) view_.top = line - view_.rows + 1;
+  if (column < view_.left) view_.left = column;
+  if (column >= view_.left + view_.columns) view_.left = column - view_.columns + 1;
+  SetTop(view_.top);
 }
 
 int TextBuffer::GetSel(qz::EditRange* range) const {
@@ -257,13 +312,16 @@ int TextBuffer::GetLine(int line, char* buffer, LongLine longLine) const {
 
 int TextBuffer::ReplaceRange(const qz::EditRange* range, const char* text) {
   if (!range) return 0;
-  return Replace({range->startLine, range->startColumn}, {range->endLine, range->endColumn},
-                 text ? text : "");
+  bool done = Replace({range->startLine, range->startColumn}, {range->endLine, range->endColumn},
+                      text ? text : "");
+  ScrollToCaret();
+  return done;
 }
 
 int TextBuffer::SetSel(const qz::EditRange* range) {
   if (!range) return 0;
   SetSelection({range->startLine, range->startColumn}, {range->endLine, range->endColumn});
+  ScrollToCaret();
   return 1;
 }
 

@@ -9,7 +9,7 @@
 #include "standin/automation/measure.h"
 #include "standin/base/log.h"
 #include "standin/model/editor_messages.h"
-#include "standin/model/text_buffer.h"
+#include "standin/model/editor_commands.h"
 #include "standin/plugin/float_check.h"
 #include "standin/plugin/import_table.h"
 #include "standin/windows/documents.h"

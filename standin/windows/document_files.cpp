@@ -41,6 +41,7 @@ int OpenDocument(const std::string& path) {
 bool SaveDocument(Document* d) {
   if (d->path.empty()) return false;
   bool ok = WriteFileText(d->path, d->buffer.Text());
+  if (ok) d->buffer.SetModified(false);
   Log("host save doc:" + Dec(d->number) + " " + Quote(d->path) + (ok ? " ok" : " failed"));
   return ok;
 }

@@ -6,7 +6,10 @@
 #include "host/edit_range.h"
 #include "host/messages.h"
 #include "standin/base/clipboard.h"
+#include "standin/base/log.h"
+#include "standin/model/editor_commands.h"
 #include "standin/model/editor_messages.h"
+#include "standin/windows/editor_dialogs.h"
 #include "standin/windows/window_class.h"
 
 namespace qzhost {
@@ -19,10 +22,7 @@ constexpr int kMargin = 2;       // pixels left of the first column
 constexpr int kWheelLines = 3;   // lines a notch of the mouse wheel scrolls
 
 struct Editor {
-  TextBuffer* buffer;
-  int top = 0;   // first line shown
-  int left = 0;  // first column shown, tabs expanded
-  int tabSize = 4;
+  TextBuffer* buffer;  // with the part of it in view and the tab size
   int charWidth = 8;
   int lineHeight = 16;
 };
@@ -32,29 +32,14 @@ Editor* EditorOf(HWND window) {
 }
 
 // --- the view: tabs to their stops, the lines and columns shown ------------
-
-// The column at which the line's text before `column` ends, each tab reaching the next stop.
-int ViewColumn(const Editor* e, const std::string& line, int column) {
-  int shown = 0;
-  for (int i = 0; i < column && i < static_cast<int>(line.size()); ++i)
-    shown = line[i] == '\t' ? (shown / e->tabSize + 1) * e->tabSize : shown + 1;
-  return shown;
-}
-
-// Back: the text's column shown at `shown`; inside a tab, the tab's own.
-int TextColumn(const Editor* e, const std::string& line, int shown) {
-  int at = 0;
-  for (int i = 0; i < static_cast<int>(line.size()); ++i) {
-    at = line[i] == '\t' ? (at / e->tabSize + 1) * e->tabSize : at + 1;
-    if (at > shown) return i;
-  }
-  return static_cast<int>(line.size());
-}
+// The model keeps the view (its first line and column, in columns as shown) and the tab
+// size, and scrolls it to the caret; the window draws it and tells it what fits.
 
 std::string Expanded(const Editor* e, const std::string& line) {
+  std::size_t tab = static_cast<std::size_t>(std::max(1, e->buffer->settings().tabSize));
   std::string shown;
   for (char c : line) {
-    if (c == '\t') shown.append(e->tabSize - shown.size() % e->tabSize, ' ');
+    if (c == '\t') shown.append(tab - shown.size() % tab, ' ');
     else shown += c;
   }
   return shown;
@@ -74,42 +59,29 @@ Extent ViewExtent(HWND window, const Editor* e) {
 void PlaceCaret(HWND window, const Editor* e) {
   if (GetFocus() != window) return;
   Position c = e->buffer->caret();
-  int column = ViewColumn(e, e->buffer->Line(c.line), c.column);
-  SetCaretPos(kMargin + (column - e->left) * e->charWidth, (c.line - e->top) * e->lineHeight);
-}
-
-// Scrolls the least that shows the caret.
-void ShowCaretAt(HWND window, Editor* e) {
-  Position c = e->buffer->caret();
-  Extent view = ViewExtent(window, e);
-  int column = ViewColumn(e, e->buffer->Line(c.line), c.column);
-  e->top = std::clamp(e->top, c.line - view.rows + 1, c.line);
-  e->left = std::clamp(e->left, column - view.columns + 1, column);
-  PlaceCaret(window, e);
+  const View& view = e->buffer->view();
+  int column = e->buffer->ViewColumn(c.line, c.column);
+  SetCaretPos(kMargin + (column - view.left) * e->charWidth, (c.line - view.top) * e->lineHeight);
 }
 
 void Changed(HWND window) {
-  ShowCaretAt(window, EditorOf(window));
+  PlaceCaret(window, EditorOf(window));
   InvalidateRect(window, nullptr, TRUE);
 }
 
 // The scroll bars as the view stands, whatever moved it; called on every paint, which any
 // change of the view asks for. A range always holds the view, past the text's end included.
 void FollowView(HWND window, const Editor* e) {
-  Extent view = ViewExtent(window, e);
-  int widest = 0;
-  for (int l = 0; l < e->buffer->LineCount(); ++l) {
-    const std::string& line = e->buffer->Line(l);
-    widest = std::max(widest, ViewColumn(e, line, static_cast<int>(line.size())));
-  }
+  Extent fits = ViewExtent(window, e);
+  const View& view = e->buffer->view();
   SCROLLINFO bar{sizeof bar, SIF_ALL | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
-  bar.nMax = std::max(e->buffer->LineCount(), e->top + view.rows) - 1;
-  bar.nPage = view.rows;
-  bar.nPos = e->top;
+  bar.nMax = std::max(e->buffer->LineCount(), view.top + fits.rows) - 1;
+  bar.nPage = fits.rows;
+  bar.nPos = view.top;
   SetScrollInfo(window, SB_VERT, &bar, TRUE);
-  bar.nMax = std::max(widest, e->left + view.columns) - 1;
-  bar.nPage = view.columns;
-  bar.nPos = e->left;
+  bar.nMax = std::max(e->buffer->WidestLine(), view.left + fits.columns) - 1;
+  bar.nPage = fits.columns;
+  bar.nPos = view.left;
   SetScrollInfo(window, SB_HORZ, &bar, TRUE);
 }
 
@@ -132,9 +104,10 @@ int Scrolled(HWND window, int bar, WPARAM request, int now, int page) {
 }
 
 void ScrollTo(HWND window, Editor* e, int top, int left) {
-  if (top == e->top && left == e->left) return;
-  e->top = std::max(0, top);
-  e->left = std::max(0, left);
+  const View& view = e->buffer->view();
+  if (top == view.top && left == view.left) return;
+  e->buffer->SetTop(top);
+  e->buffer->SetLeft(left);
   PlaceCaret(window, e);
   InvalidateRect(window, nullptr, TRUE);
 }
@@ -161,29 +134,39 @@ LRESULT OnReplaceText(HWND window, Editor* e, WPARAM wParam, LPARAM lParam) {
 bool OnTextMessage(HWND window, Editor* e, UINT message, WPARAM wParam, LPARAM lParam,
                    LRESULT* result) {
   std::intptr_t answer = 0;
-  if (!AnswerTextMessage(*e->buffer, message, wParam, lParam, &answer)) return false;
-  if (message == qz::SETSEL || message == kMsgUndo || message == kMsgRedo) Changed(window);  // the rest only ask
+  bool changed = false;
+  if (!AnswerTextMessage(*e->buffer, message, wParam, lParam, &answer, &changed)) return false;
+  if (changed) Changed(window);
   *result = answer;
   return true;
 }
 
-LRESULT OnExecuteCommand(HWND window, Editor* e, WPARAM command) {
-  bool done = true;
-  switch (command) {
-    case kPaste: {
-      if (!IsClipboardFormatAvailable(CF_TEXT)) return 0;  // nothing to paste
-      e->buffer->InsertAtCaret(ClipboardText(window).value_or(""));
-      break;
-    }
-    case kCopy: done = ReplaceClipboardText(window, e->buffer->SelectedText()); break;
-    case kCut:
-      done = ReplaceClipboardText(window, e->buffer->SelectedText());
-      if (done) e->buffer->InsertAtCaret("");
-      break;
-    default: done = e->buffer->Execute(static_cast<unsigned>(command));
+// The system's clipboard for the model's cut, copy and paste.
+class WindowClipboard : public Clipboard {
+ public:
+  explicit WindowClipboard(HWND owner) : owner_(owner) {}
+  std::optional<std::string> Text() override {
+    if (!IsClipboardFormatAvailable(CF_TEXT)) return std::nullopt;
+    return ClipboardText(owner_);
   }
-  if (done) Changed(window);
-  return done ? 1 : 0;
+  bool Put(const std::string& text) override { return ReplaceClipboardText(owner_, text); }
+
+ private:
+  HWND owner_;
+};
+
+LRESULT OnExecuteCommand(HWND window, Editor* e, WPARAM wParam, LPARAM argument) {
+  unsigned command = static_cast<unsigned>(wParam);
+  if (!IsCarriedOut(command)) {
+    const char* name = CommandName(command);
+    Log("host ignored editor command " + (name ? std::string(name) : Dec(static_cast<long>(command))));
+    return 0;
+  }
+  WindowClipboard clipboard(window);
+  int result = IsDialogCommand(command) ? RunEditorDialog(window, e->buffer, command)
+                                        : e->buffer->Execute(command, argument, &clipboard);
+  Changed(window);
+  return result;
 }
 
 // --- user input ------------------------------------------------------------
@@ -197,6 +180,10 @@ unsigned CommandForKey(WPARAM key) {
     case VK_HOME: return kHome;
     case VK_END: return kLineEnd;
     case VK_DELETE: return kDelete;
+    case VK_PRIOR: return kPageUp;
+    case VK_NEXT: return kPageDown;
+    case VK_INSERT: return kToggleOvertype;
+    case VK_F3: return kFindNext;
     default: return 0;
   }
 }
@@ -209,6 +196,12 @@ unsigned CommandForControlKey(WPARAM key) {
     case 'V': return kPaste;
     case 'C': return kCopy;
     case 'A': return kSelectAll;
+    case 'X': return kCut;
+    case 'F': return kFind;
+    case 'H': return kFindReplace;
+    case 'G': return kGoToLine;
+    case VK_LEFT: return kWordLeft;
+    case VK_RIGHT: return kWordRight;
     case 'Z': return kUndo;
     case 'Y': return kRedo;
     default: return 0;
@@ -218,13 +211,13 @@ unsigned CommandForControlKey(WPARAM key) {
 void OnKeyDown(HWND window, Editor* e, WPARAM key) {
   unsigned command = GetKeyState(VK_CONTROL) < 0 ? CommandForControlKey(key) : 0;
   if (!command) command = CommandForKey(key);
-  if (command) OnExecuteCommand(window, e, command);
+  if (command) OnExecuteCommand(window, e, command, 0);
 }
 
 void OnChar(HWND window, Editor* e, WPARAM ch) {
   if (ch == '\b') e->buffer->Execute(kDeleteBack);
   else if (ch == '\r') e->buffer->Execute(kNewLine);
-  else if (ch >= 32 || ch == '\t') e->buffer->InsertAtCaret(std::string(1, static_cast<char>(ch)));
+  else if (ch >= 32 || ch == '\t') e->buffer->Type(static_cast<char>(ch));
   else return;
   Changed(window);
 }
@@ -232,9 +225,10 @@ void OnChar(HWND window, Editor* e, WPARAM ch) {
 void OnLeftButtonDown(HWND window, Editor* e, LPARAM lParam) {
   SetFocus(window);
   int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
-  int line = std::min(e->top + y / e->lineHeight, e->buffer->LineCount() - 1);
-  int shown = e->left + std::max(0, x - kMargin + e->charWidth / 2) / e->charWidth;
-  e->buffer->SetCaret({line, TextColumn(e, e->buffer->Line(line), shown)});
+  const View& view = e->buffer->view();
+  int line = std::clamp(view.top + y / e->lineHeight, 0, e->buffer->LineCount() - 1);
+  int shown = view.left + std::max(0, x - kMargin + e->charWidth / 2) / e->charWidth;
+  e->buffer->SetCaret({line, e->buffer->BufferColumn(line, shown)});
   Changed(window);
 }
 
@@ -248,6 +242,13 @@ void OnCreate(HWND window, const CREATESTRUCTA* create) {
   ReleaseDC(window, dc);
   e->charWidth = metrics.tmAveCharWidth;
   e->lineHeight = metrics.tmHeight;
+}
+
+// The model pages and scrolls by what fits.
+void OnSize(HWND window, Editor* e) {
+  Extent fits = ViewExtent(window, e);
+  e->buffer->SetViewSize(fits.rows, fits.columns);
+  Changed(window);
 }
 
 void PaintSegment(HDC dc, int x, int y, const std::string& text, bool selected) {
@@ -265,7 +266,8 @@ void OnPaint(HWND window, Editor* e) {
   if (b.line < a.line || (b.line == a.line && b.column < a.column)) std::swap(a, b);
   RECT client;
   GetClientRect(window, &client);
-  for (int l = e->top, y = 0; l < e->buffer->LineCount() && y < client.bottom;
+  const View& view = e->buffer->view();
+  for (int l = view.top, y = 0; l < e->buffer->LineCount() && y < client.bottom;
        ++l, y += e->lineHeight) {
     const std::string& line = e->buffer->Line(l);
     int n = static_cast<int>(line.size());
@@ -275,8 +277,8 @@ void OnPaint(HWND window, Editor* e) {
     to = std::max(to, from);
     // The selection's ends as shown; drawn in view columns, so a tab takes its stop's room.
     std::string shown = Expanded(e, line);
-    int shownFrom = ViewColumn(e, line, from), shownTo = ViewColumn(e, line, to);
-    int x = kMargin - e->left * e->charWidth;
+    int shownFrom = e->buffer->ViewColumn(l, from), shownTo = e->buffer->ViewColumn(l, to);
+    int x = kMargin - view.left * e->charWidth;
     PaintSegment(dc, x, y, shown.substr(0, shownFrom), false);
     PaintSegment(dc, x + shownFrom * e->charWidth, y, shown.substr(shownFrom, shownTo - shownFrom), true);
     PaintSegment(dc, x + shownTo * e->charWidth, y, shown.substr(shownTo), false);
@@ -284,10 +286,24 @@ void OnPaint(HWND window, Editor* e) {
   EndPaint(window, &ps);
 }
 
+void OnScroll(HWND window, Editor* e, int bar, WPARAM request) {
+  const View& view = e->buffer->view();
+  Extent fits = ViewExtent(window, e);
+  if (bar == SB_VERT) ScrollTo(window, e, Scrolled(window, SB_VERT, request, view.top, fits.rows), view.left);
+  else ScrollTo(window, e, view.top, Scrolled(window, SB_HORZ, request, view.left, fits.columns));
+}
+
+void OnWheel(HWND window, Editor* e, WPARAM wParam) {
+  const View& view = e->buffer->view();
+  int lines = -GET_WHEEL_DELTA_WPARAM(wParam) * kWheelLines / WHEEL_DELTA;
+  int last = std::max(0, e->buffer->LineCount() - ViewExtent(window, e).rows);
+  ScrollTo(window, e, std::clamp(view.top + lines, 0, std::max(last, view.top)), view.left);
+}
+
 void OnSetFocus(HWND window, Editor* e) {
   CreateCaret(window, nullptr, 2, e->lineHeight);
   ShowCaret(window);
-  ShowCaretAt(window, e);
+  PlaceCaret(window, e);
 }
 
 void OnNcDestroy(HWND window, Editor* e) {
@@ -303,23 +319,14 @@ LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case qz::GETSEL: return OnGetSel(window, e, lParam);
     case qz::GETLINE: return OnGetLine(e, wParam, lParam);
     case qz::REPLACETEXT: return OnReplaceText(window, e, wParam, lParam);
-    case qz::EXECUTECMD: return OnExecuteCommand(window, e, wParam);
+    case qz::EXECUTECMD: return OnExecuteCommand(window, e, wParam, lParam);
     case WM_KEYDOWN: OnKeyDown(window, e, wParam); return 0;
     case WM_CHAR: OnChar(window, e, wParam); return 0;
     case WM_LBUTTONDOWN: OnLeftButtonDown(window, e, lParam); return 0;
-    case WM_VSCROLL:
-      ScrollTo(window, e, Scrolled(window, SB_VERT, wParam, e->top, ViewExtent(window, e).rows), e->left);
-      return 0;
-    case WM_HSCROLL:
-      ScrollTo(window, e, e->top, Scrolled(window, SB_HORZ, wParam, e->left, ViewExtent(window, e).columns));
-      return 0;
-    case WM_MOUSEWHEEL: {
-      int lines = -GET_WHEEL_DELTA_WPARAM(wParam) * kWheelLines / WHEEL_DELTA;
-      int last = std::max(0, e->buffer->LineCount() - ViewExtent(window, e).rows);
-      ScrollTo(window, e, std::clamp(e->top + lines, 0, std::max(last, e->top)), e->left);
-      return 0;
-    }
-    case WM_SIZE: InvalidateRect(window, nullptr, TRUE); return 0;
+    case WM_VSCROLL: OnScroll(window, e, SB_VERT, wParam); return 0;
+    case WM_HSCROLL: OnScroll(window, e, SB_HORZ, wParam); return 0;
+    case WM_MOUSEWHEEL: OnWheel(window, e, wParam); return 0;
+    case WM_SIZE: OnSize(window, e); return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
     case WM_SETFOCUS: OnSetFocus(window, e); return 0;
     case WM_KILLFOCUS: DestroyCaret(); return 0;

@@ -8,6 +8,7 @@
 #include "host/edit_range.h"
 #include "host/messages.h"
 #include "platform/host_call.h"
+#include "standin/model/editor_commands.h"
 #include "standin/model/editor_messages.h"
 
 namespace fake {
@@ -19,21 +20,24 @@ std::int32_t AsLine(WParam wParam) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam));
 }
 
-// The clipboard commands on the fake's clipboard; the rest on the text alone.
-bool RunCommand(Editor& e, WParam command) {
-  switch (command) {
-    case qzhost::kPaste:
-      if (!current->ClipboardHasText()) return false;  // nothing to paste
-      e.buffer.InsertAtCaret(current->ClipboardText());
-      return true;
-    case qzhost::kCopy:
-    case qzhost::kCut:
-      if (current->clipboard.heldOpenBy || current->clipboard.open) return false;
-      current->PutClipboardText(e.buffer.SelectedText());
-      if (command == qzhost::kCut) e.buffer.InsertAtCaret("");
-      return true;
+// The editor's cut, copy and paste on the fake's clipboard, which another program may
+// hold open.
+class FakeClipboard : public qzhost::Clipboard {
+ public:
+  std::optional<std::string> Text() override {
+    if (!current->ClipboardHasText()) return std::nullopt;
+    return current->ClipboardText();
   }
-  return e.buffer.Execute(static_cast<unsigned>(command));
+  bool Put(const std::string& text) override {
+    if (current->clipboard.heldOpenBy || current->clipboard.open) return false;
+    current->PutClipboardText(text);
+    return true;
+  }
+};
+
+LResult RunCommand(Editor& e, WParam command, LParam argument) {
+  FakeClipboard clipboard;
+  return e.buffer.Execute(static_cast<unsigned>(command), argument, &clipboard);
 }
 
 LResult EditorProc(Editor& e, unsigned message, WParam wParam, LParam lParam) {
@@ -47,7 +51,7 @@ LResult EditorProc(Editor& e, unsigned message, WParam wParam, LParam lParam) {
     }
     case qz::EXECUTECMD:
       e.commands.emplace_back(wParam, lParam);
-      return e.commandResult.value_or(RunCommand(e, wParam));
+      return e.commandResult.value_or(RunCommand(e, wParam, lParam));
   }
   std::intptr_t answer = 0;
   qzhost::AnswerTextMessage(e.buffer, message, wParam, lParam, &answer);

@@ -17,6 +17,7 @@ FILES = {
                  "qz.replaceselection('\"' .. QZ_GetClipboard() .. '\"')\n",
     "paste.lua": "QZ_Type(QZ_GetClipboard())\n",
     "look.lua": "local column, line = QZ_GetCursorPos()\nQZ_MsgBox(QZ_GetEditLine(line))\n",
+    "goto.lua": "QZ_ExeCmd(_QZC.GOTOLINE)\nQZ_ExeCmd(_QZC.WORDCAPITALIZE)\nQZ_ExeCmd(_QZC.UNDOCHANGES)\n",
     "shared/use_block.lua": "#!qzlua package\nlocal block = require \"block\"\nblock.mark()\n",
     "shared/lib/block.lua": "local block = {}\n"
                             "function block.mark() QZ_SetEditLine(\"[beside]\", 0) end\n"
@@ -55,6 +56,11 @@ CASES = [
       "QZLua: \t{scratch}/shared/use_block.lua:3: in main chunk",
       'box "Lua script interface": Lua runtime error!', "sample.txt: document unchanged",
       "try: the script failed or was stopped"], ["QZLuaScripts"]),
+    ("an editor command's dialog, answered with its default button; one not carried out",
+     ["SCRIPT=goto.lua", "DOC=notes.txt", "CARET=1:3"], 0,
+     ['dialog "Go To Line": Line number (1 to 3): answered with its default button -> 1',
+      "stand-in host: ignored editor command UNDOCHANGES, answered 0",
+      "-gamma delta", "+Gamma delta", "after the run: caret 1:5, no selection"], []),
     ("FULL=1 prints the whole document",
      ["SCRIPT=look.lua", "DOC=notes.txt", "FULL=1"], 0,
      ["notes.txt after the run:", "    0  alpha beta", "    1  gamma delta"], ["unchanged"]),

@@ -56,6 +56,8 @@ const ExampleCase kCases[] = {
     {"toggle_comments.lua", "a\r\n  b\r\nc", 2, 0, 0, 0, nullptr, "// a\r\n//   b\r\nc", nullptr, nullptr},
     {"toggle_comments.lua", "// a\r\n  //b\r\nc", 1, 1, 0, 3, nullptr, "a\r\n  b\r\nc", nullptr, nullptr},
     {"toggle_comments.lua", "// a\r\nb", 1, 1, 0, 3, nullptr, "// // a\r\n// b", nullptr, nullptr},
+    {"swap_lines.lua", "one\r\ntwo\r\nthree", 0, 2, 0, 2, nullptr, "two\r\none\r\nthree", nullptr, nullptr},
+    {"swap_lines.lua", "one\r\ntwo", 1, 1, 1, 1, nullptr, "one\r\ntwo", nullptr, nullptr},
 };
 
 // "{today}" stands for the date as 2024-05-31.
@@ -95,7 +97,8 @@ TEST(Examples, EachScriptDoesItsJob) {
 // The samples that use qz change the document in one undo step, however many lines they touch.
 TEST(Examples, TheQzSamplesAreOneUndoStep) {
   const std::set<std::string> qzSamples = {"trim_trailing_blanks.lua", "number_lines.lua", "sort_lines.lua",
-                                           "duplicate_line.lua", "quote_selection.lua", "toggle_comments.lua"};
+                                           "duplicate_line.lua", "quote_selection.lua", "toggle_comments.lua",
+                                           "swap_lines.lua"};
   for (const ExampleCase& c : kCases) {
     if (!qzSamples.count(c.file)) continue;
     SCOPED_TRACE(c.file);

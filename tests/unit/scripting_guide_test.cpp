@@ -1,5 +1,6 @@
 // docs/scripting.md against the code: its contents list its headings, its
-// constant tables are ConstantData, it has a section for every script function
+// constant tables are ConstantData and mark what the stand-in host carries out, it has a
+// section for every script function
 // and a row for every library, its Lua examples compile as scripts do, with the libraries they ask for, and its
 // failing script writes the debug lines it shows.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/messages.h"
 #include "lauxlib.h"
 #include "plugin/runner.h"
 #include "script/engine/binding.h"
@@ -24,6 +26,8 @@
 #include "script/libraries/libraries.h"
 #include "script/libraries/qz_library.h"
 #include "script/libraries/sendable_messages.h"
+#include "standin/model/editor_commands.h"
+#include "standin/model/editor_messages.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
 #include "tests/unit/scratch_folder.h"
@@ -41,7 +45,7 @@ std::vector<std::string> GuideLines() {
 // "P NAME 2524" for each constant row under the heading of its table, in order.
 std::vector<std::string> DocumentedConstants(const std::vector<std::string>& lines) {
   const std::regex table("^#+ `_QZ([PCM])`.*");
-  const std::regex row("^\\| `([A-Z][A-Z0-9]*)` \\| ([0-9]+) \\|$");
+  const std::regex row("^\\| `([A-Z][A-Z0-9]*)` \\| ([0-9]+) \\|( [a-z ]+ \\|)?$");
   std::vector<std::string> found;
   std::string kind;
   for (const std::string& line : lines) {
@@ -150,6 +154,48 @@ TEST(ScriptingGuide, NamesTheSystemMessagesThatSendMexSends) {
     expected.push_back(std::string(kSendableSystemMessages[i].name) + " " + number);
   }
   EXPECT_EQ(Matches(list, std::regex("`(WM_[A-Z]+)` \\((0x[0-9A-F]{4})\\)")), expected);
+}
+
+// The last column of _QZC's table says what the stand-in host does with the command.
+TEST(ScriptingGuide, MarksTheCommandsThatTheStandInCarriesOut) {
+  std::vector<std::string> section = Section(GuideLines(), "### `_QZC`: editor commands");
+  const std::regex row("^\\| `([A-Z][A-Z0-9]*)` \\| ([0-9]+) \\| ([a-z ]+) \\|$");
+  int rows = 0;
+  for (const std::string& line : section) {
+    std::smatch m;
+    if (!std::regex_match(line, m, row)) continue;
+    ++rows;
+    const qzhost::CommandRow* command = qzhost::FindCommand(std::stoul(m[2]));
+    ASSERT_NE(command, nullptr) << line;
+    EXPECT_EQ(m[1].str(), command->name);
+    const char* mark = command->kind == qzhost::CommandKind::kDialog ? "its own dialog"
+                       : command->kind == qzhost::CommandKind::kNone ? "no" : "yes";
+    EXPECT_EQ(m[3].str(), mark) << line;
+  }
+  EXPECT_EQ(rows, 119);
+}
+
+// The messages that the stand-in's model answers, but SETSEL, whose range qz.send cannot pass.
+TEST(ScriptingGuide, NamesTheMessagesThatTheStandInAnswers) {
+  std::vector<std::string> section = Section(GuideLines(), "### `_QZM`: messages of the editor control");
+  std::string paragraph;
+  for (const std::string& line : section) {
+    if (line.rfind("The stand-in host answers", 0) == 0 || !paragraph.empty()) paragraph += line + " ";
+    if (!paragraph.empty() && line.empty()) break;
+  }
+  ASSERT_FALSE(paragraph.empty());
+  paragraph = paragraph.substr(0, paragraph.find("the others give 0 there"));
+  std::vector<std::string> documented, expected;
+  const std::regex name("`([A-Z]+)`");
+  for (std::sregex_iterator m(paragraph.begin(), paragraph.end(), name), end; m != end; ++m) documented.push_back((*m)[1]);
+  for (std::size_t i = 0; i < kSendableMessageCount; ++i)
+    if (qzhost::TextMessageName(kSendableMessages[i].number)) expected.push_back(kSendableMessages[i].name);
+  EXPECT_EQ(documented, expected);
+  for (unsigned number = 0; number < 6000; ++number) {  // and none that qz.send refuses
+    if (qzhost::TextMessageName(number) && number != SETSEL) {
+      EXPECT_TRUE(IsSendableMessage(number)) << number;
+    }
+  }
 }
 
 // The anchor a heading gets, on the web and in the zip's page: small letters, no

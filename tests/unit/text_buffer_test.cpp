@@ -1,4 +1,5 @@
-// The one model of a document's text: the stand-in host's editor and the fake's.
+// The one model of a document's text: the stand-in host's editor and the fake's. The
+// editor commands on it are in editor_commands_test.cpp.
 #include "standin/model/text_buffer.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "host/messages.h"
+#include "standin/model/editor_commands.h"
 #include "standin/model/editor_messages.h"
 
 namespace qzhost {
@@ -141,41 +143,6 @@ TEST(TextBuffer, ReplaceRangeClampsTheRangeToTheText) {
   EXPECT_EQ(b.Text(), "");
 }
 
-TEST(TextBuffer, CommandsMoveTheCaretAndEditTheText) {
-  struct {
-    unsigned command;
-    const char* after;
-    Position caret;
-    const char* selected;
-  } cases[] = {
-      {kLineUp, "ab\r\ncdef\r\ngh", {0, 2}, ""},
-      {kLineDown, "ab\r\ncdef\r\ngh", {2, 2}, ""},
-      {kHome, "ab\r\ncdef\r\ngh", {1, 0}, ""},
-      {kLineStart, "ab\r\ncdef\r\ngh", {1, 0}, ""},
-      {kLineEnd, "ab\r\ncdef\r\ngh", {1, 4}, ""},
-      {kDocumentStart, "ab\r\ncdef\r\ngh", {0, 0}, ""},
-      {kDocumentEnd, "ab\r\ncdef\r\ngh", {2, 2}, ""},
-      {kCharLeft, "ab\r\ncdef\r\ngh", {1, 1}, ""},
-      {kCharRight, "ab\r\ncdef\r\ngh", {1, 3}, ""},
-      {kSelectAll, "ab\r\ncdef\r\ngh", {2, 2}, "ab\r\ncdef\r\ngh"},
-      {kDelete, "ab\r\ncdf\r\ngh", {1, 2}, ""},
-      {kDeleteBack, "ab\r\ncef\r\ngh", {1, 1}, ""},
-      {kNewLine, "ab\r\ncd\r\nef\r\ngh", {2, 0}, ""},
-      {kLineDelete, "ab\r\ngh", {1, 0}, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(CommandName(c.command));
-    TextBuffer b;
-    b.SetText("ab\r\ncdef\r\ngh");
-    b.SetCaret({1, 2});
-    EXPECT_TRUE(b.Execute(c.command));
-    EXPECT_EQ(b.Text(), c.after);
-    EXPECT_EQ(b.caret().line, c.caret.line);
-    EXPECT_EQ(b.caret().column, c.caret.column);
-    EXPECT_EQ(b.SelectedText(), c.selected);
-  }
-}
-
 TEST(TextBuffer, CaseCommandsChangeTheSelectionAndKeepIt) {
   TextBuffer b;
   b.SetText("int main() {\r\n  return 0;\r\n}");
@@ -204,18 +171,6 @@ TEST(TextBuffer, EditsAtTheEdgesOfTheText) {
   EXPECT_TRUE(b.Execute(kLineDelete));
   EXPECT_EQ(b.Text(), "");  // the last line is emptied, never removed
   EXPECT_EQ(b.LineCount(), 1);
-}
-
-TEST(TextBuffer, CommandsItDoesNotKnowChangeNothing) {
-  TextBuffer b;
-  b.SetText("ab");
-  for (unsigned command : {0u, 1u, 126u, unsigned{kPaste}, unsigned{kCopy}, unsigned{kCut}, 4000u}) {
-    SCOPED_TRACE(command);
-    EXPECT_FALSE(b.Execute(command));  // the clipboard's commands are the window's
-    EXPECT_EQ(b.Text(), "ab");
-  }
-  EXPECT_STREQ(CommandName(kSelectAll), "SELECTALL");
-  EXPECT_EQ(CommandName(126), nullptr);
 }
 
 std::string Marks(const TextBuffer& b) {
@@ -319,6 +274,20 @@ TEST(TextBufferUndo, CaretMovesAreNoStepsAndLoadingForgetsTheHistory) {
   EXPECT_EQ(b.Text(), "new");
 }
 
+// A step that removed the caret's line gives it a place inside the text back on redo.
+TEST(TextBufferUndo, RedoAfterALineWentPutsTheCaretInsideTheText) {
+  TextBuffer b;
+  b.SetText("a\r\nb");
+  b.SetCaret({1, 1});
+  std::intptr_t result = 0;
+  ASSERT_TRUE(AnswerTextMessage(b, 3424, 1, 0, &result));  // DELETELINE of the caret's line
+  EXPECT_EQ(Marks(b), "0:0-0:0");
+  EXPECT_TRUE(b.Undo());
+  EXPECT_EQ(Marks(b), "1:1-1:1");
+  EXPECT_TRUE(b.Redo());
+  EXPECT_EQ(Marks(b), "0:0-0:0");
+}
+
 TEST(TextBufferUndo, KeepsTheLatestStepsUpToItsLimit) {
   TextBuffer b;
   for (std::size_t i = 0; i < kUndoLimit + 20; ++i) b.InsertAtCaret("x");
@@ -373,6 +342,75 @@ TEST(TextBufferMessages, TheModelAnswersTheEditorsOwnMessages) {
   std::intptr_t untouched = -99;
   EXPECT_FALSE(AnswerTextMessage(b, qz::GETSEL, 0, 0, &untouched));
   EXPECT_EQ(untouched, -99);
+}
+
+// The messages of numbers, sent in turn to one document: each row the answer, the text
+// and the marks after it.
+TEST(TextBufferMessages, NumberMessagesReadAndSetTheEditorsState) {
+  TextBuffer b;
+  b.SetText("one\r\ntwo\r\nthree");
+  const std::uintptr_t kNoLine = ~std::uintptr_t{0};
+  const struct {
+    unsigned message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+    std::intptr_t result;
+    const char* textAfter;
+    const char* marksAfter;
+  } cases[] = {
+      {kMsgIsModified, 0, 0, 0, "one\r\ntwo\r\nthree", "0:0-0:0"},
+      {2846, 0, 0, 4, "one\r\ntwo\r\nthree", "0:0-0:0"},      // GETTABSIZE
+      {2836, 0, 0, 0, "one\r\ntwo\r\nthree", "0:0-0:0"},      // ISTABEXPANDENABLED
+      {2835, 1, 0, 1, "one\r\ntwo\r\nthree", "0:0-0:0"},      // ENABLETABEXPAND
+      {2836, 0, 0, 1, "one\r\ntwo\r\nthree", "0:0-0:0"},
+      {kMsgSetReadOnly, 1, 0, 1, "one\r\ntwo\r\nthree", "0:0-0:0"},
+      {2874, 0, 0, 1, "one\r\ntwo\r\nthree", "0:0-0:0"},      // ISREADONLY
+      {3424, 0, 0, 0, "one\r\ntwo\r\nthree", "0:0-0:0"},      // DELETELINE refused
+      {kMsgSetReadOnly, 0, 0, 1, "one\r\ntwo\r\nthree", "0:0-0:0"},
+      {3424, 0, 0, 1, "two\r\nthree", "0:0-0:0"},
+      {3424, 5, 0, 0, "two\r\nthree", "0:0-0:0"},
+      {3424, kNoLine, 0, 0, "two\r\nthree", "0:0-0:0"},
+      {kMsgIsModified, 0, 0, 1, "two\r\nthree", "0:0-0:0"},
+      {3485, 0, 0, 1, "two\r\nthree", "0:0-0:0"},             // SETMODIFIED
+      {kMsgIsModified, 0, 0, 0, "two\r\nthree", "0:0-0:0"},
+      {3459, 1, 0, 1, "two\r\nthree", "1:5-1:0"},             // SELECTLINE
+      {3459, 2, 0, 0, "two\r\nthree", "1:5-1:0"},
+      {4344, 0, 0, 1, "two\r\nthree", "1:5-1:0"},             // CANCUT
+      {4354, 0, 0, 1, "two\r\nthree", "1:5-1:0"},             // CANCOPY
+      {3464, 0, 0, 1, "two\r\n", "1:0-1:0"},                  // DELETESEL
+      {4354, 0, 0, 0, "two\r\n", "1:0-1:0"},
+      {3374, 0, 0, 5, "two\r\n", "1:0-1:0"},                  // GETTEXTLENGTH
+      {3504, 0, 0, 1, "two\r\n", "1:0-1:0"},                  // ISCRLFENABLED
+      {2934, 0, 0, 0, "two\r\n", "1:0-1:0"},                  // ISOVERTYPEENABLED
+      {2924, 1, 0, 1, "two\r\n", "1:0-1:0"},                  // ENABLEOVERTYPE
+      {2934, 0, 0, 1, "two\r\n", "1:0-1:0"},
+      {2954, 0, 0, 1, "two\r\n", "1:0-1:0"},                  // ISCASESENSITIVEENABLED
+      {2974, 0, 0, 0, "two\r\n", "1:0-1:0"},                  // ISWHOLEWORDENABLED
+      {3004, 0, 0, 20, "two\r\n", "1:0-1:0"},                 // GETVISIBLELINECOUNT
+      {kMsgGetTopIndex, 0, 0, 0, "two\r\n", "1:0-1:0"},
+      {kMsgSetTopIndex, 1, 0, 1, "two\r\n", "1:0-1:0"},
+      {kMsgGetTopIndex, 0, 0, 1, "two\r\n", "1:0-1:0"},
+      {kMsgSetTopIndex, 2, 0, 0, "two\r\n", "1:0-1:0"},
+      {kMsgGetTopIndex, 0, 0, 1, "two\r\n", "1:0-1:0"},
+      {kMsgSetBookmark, 1, 1, 1, "two\r\n", "1:0-1:0"},
+      {kMsgGetBookmark, 1, 0, 1, "two\r\n", "1:0-1:0"},
+      {kMsgGetBookmark, 0, 0, 0, "two\r\n", "1:0-1:0"},
+      {kMsgSetBookmark, 9, 1, 0, "two\r\n", "1:0-1:0"},
+      {kMsgSetBookmark, 1, 0, 1, "two\r\n", "1:0-1:0"},
+      {kMsgGetBookmark, 1, 0, 0, "two\r\n", "1:0-1:0"},
+      {kMsgCanUndo, 0, 0, 1, "two\r\n", "1:0-1:0"},
+      {4375, 0, 0, 1, "two\r\n", "1:0-1:0"},                  // CLEARUNDOBUFFER
+      {kMsgCanUndo, 0, 0, 0, "two\r\n", "1:0-1:0"},
+      {kMsgUndo, 0, 0, 0, "two\r\n", "1:0-1:0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(TextMessageName(c.message)) + " " + std::to_string(c.wParam));
+    std::intptr_t result = -99;
+    EXPECT_TRUE(AnswerTextMessage(b, c.message, c.wParam, c.lParam, &result));
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(b.Text(), c.textAfter);
+    EXPECT_EQ(Marks(b), c.marksAfter);
+  }
 }
 
 }  // namespace
