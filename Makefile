@@ -86,10 +86,10 @@ demo: win32
 # One script of yours in the stand-in host under wine, headless, on a copy of DOC (else a
 # sample); tools/try builds what it needs, quietly. The settings (tools/try_script.py):
 # make try SCRIPT=path/to/script.lua [DOC=file] [CARET=l:c | SELECT=l1:c1-l2:c2]
-#          [CLIP=text | CLIP=@file] [LIB=dir] [FULL=1]
+#          [CLIP=text | CLIP=@file] [LIB=dir] [FULL=1] [ANSWERS='yes;text:42;choose:3']
 # Each reaches the tool from make's environment, so that no quoting can change it; any other
 # variable given on the command line goes too, so that the tool refuses a misspelt setting.
-TRY_SETTINGS := SCRIPT DOC CARET SELECT CLIP LIB FULL
+TRY_SETTINGS := SCRIPT DOC CARET SELECT CLIP LIB FULL ANSWERS
 TRY_GIVEN = $(filter-out JOBS,$(foreach v,$(.VARIABLES),$(if $(filter command line,$(origin $v)),$v)))
 try:
 	@tools/try $(foreach s,$(sort $(TRY_SETTINGS) $(TRY_GIVEN)),$(if $(value $s),"$s=$$$s"))

@@ -14,10 +14,12 @@
 #include "bench/guarded_loops.h"
 #include "bench/per_call.h"
 #include "bench/stock_lua.h"
+#include "dialogs/script_dialogs.h"
 #include "lauxlib.h"
 #include "plugin/runner.h"
 #include "script/engine/binding.h"
 #include "script/functions/script_functions.h"
+#include "script/libraries/libraries.h"
 #include "script/libraries/qz_library.h"
 #include "tests/unit/scratch_folder.h"
 
@@ -81,6 +83,34 @@ bool CountSelections(BenchHost& host) {
   return ok;
 }
 
+// qz.choose of 10,000 entries against ChooseFromList called from C++ with the same texts:
+// the table's walk and the argument checks are all qz.choose adds. The fake's dialog ends at
+// once, once filled, for no input is queued.
+bool CountChoose(BenchHost& host) {
+  constexpr int kEntries = 10000;
+  lua_State* L = luaL_newstate();
+  qz::OpenScriptLibraries(L, {"base", "qz"});
+  bool ok = luaL_dostring(L, "items = {} for i = 1, 10000 do items[i] = 'entry number ' .. i end") == 0;
+  ok = luaL_loadstring(L, "qz.choose('Pick one of ten thousand:', items)") == 0 && ok;
+  std::vector<std::string> texts;
+  for (int i = 1; i <= kEntries; ++i) texts.push_back("entry number " + std::to_string(i));
+  Count("choose|qz.choose|1", [&] {
+    lua_pushvalue(L, -1);
+    ok = lua_pcall(L, 0, 0, 0) == 0 && ok;
+    ok = host->dialog && host->dialog->items.size() == kEntries && ok;
+    host.Forget();
+  });
+  Count("choose|C++|1", [&] {
+    std::vector<const char*> items;
+    items.reserve(texts.size());
+    for (const std::string& text : texts) items.push_back(text.c_str());
+    qz::ChooseFromList(qz::DialogOwner(), "Pick one of ten thousand:", items, 0, "Lua");
+    host.Forget();
+  });
+  lua_close(L);
+  return ok;
+}
+
 // Each Lua loop in stock Lua, in the plug-in's Lua bare and with the guard: per turn.
 bool CountLoops() {
   const struct {
@@ -126,6 +156,7 @@ int CountAll(const std::string& emptyScript) {
     }
   }
   if (!CountSelections(host)) return std::fprintf(stderr, "qz.selection: the Lua loop failed\n"), 1;
+  if (!CountChoose(host)) return std::fprintf(stderr, "qz.choose: the call failed\n"), 1;
   if (!CountLoops()) return 1;
   FloorRun floor;
   Count("run|floor|" + std::to_string(kRuns), [&] {

@@ -62,7 +62,8 @@ def main():
     print("Instructions per call (callgrind)")
     print("  %-16s %9s %9s %9s %10s %10s %8s" % ("", "C++ loop", "minimal", "plug-in",
                                                 "min-C++", "plug-min", "plug/min"))
-    functions = sorted({w for w, _ in per if w not in ("run", "qz", "pattern", "table", "wrap", "resume")})
+    functions = sorted({w for w, _ in per if w not in ("run", "qz", "pattern", "table", "wrap", "resume",
+                                                         "choose")})
     for f in functions:
         cpp, minimal, plugin = (per.get((f, s), 0) for s in ("C++ loop", "minimal binding", "plug-in"))
         print("  %-16s %9.0f %9.0f %9.0f %10.0f %10.0f %8.3f" % (
@@ -73,6 +74,12 @@ def main():
         print("\nqz.selection against QZ_GetCursorPos, the same GETSEL, instructions per call")
         print("  qz.selection %.0f, QZ_GetCursorPos %.0f: %+.0f, qz / QZ_ %.3f" % (
             selection, cursor, selection - cursor, selection / cursor))
+    choose, cpp = per.get(("choose", "qz.choose"), 0), per.get(("choose", "C++"), 0)
+    if cpp:
+        print("\nqz.choose of 10,000 entries against the same dialog filled from C++ (fake host), "
+              "instructions")
+        print("  qz.choose %.0f, C++ %.0f: %+.0f (%.0f an entry), qz / C++ %.4f" % (
+            choose, cpp, choose - cpp, (choose - cpp) / 10000, choose / cpp))
     loops = (("pattern", "three ordinary pattern calls (match, gsub, plain find)"),
              ("table", "ordinary table calls (insert, remove, sort of eight words, concat)"),
              ("wrap", "a coroutine resumed through coroutine.wrap's function"),

@@ -19,4 +19,8 @@ struct HostContext {
 // The current run's context; overwritten by the next run, never cleared.
 inline HostContext hostContext;
 
+// The plug-in's own module, set when the library is attached: the unload request names it,
+// and our dialogs are made with it.
+inline sys::Instance instanceHandle = 0;
+
 }  // namespace qz

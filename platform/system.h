@@ -41,24 +41,39 @@ constexpr unsigned kMbIconWarning = 0x30;         // MB_ICONWARNING
 constexpr unsigned kMbIconInformation = 0x40;     // MB_ICONINFORMATION
 constexpr unsigned kMbYesNo = 0x04;               // MB_YESNO
 constexpr unsigned kMbIconQuestion = 0x20;        // MB_ICONQUESTION
+constexpr unsigned kMbYesNoCancel = 0x03;         // MB_YESNOCANCEL
+constexpr int kIdOk = 1;                          // IDOK
+constexpr int kIdCancel = 2;                      // IDCANCEL
 constexpr int kIdYes = 6;                         // IDYES
 constexpr int kIdNo = 7;                          // IDNO
 
-// Window messages and notifications the chooser handles or sends.
+// Window messages and notifications our dialogs handle or send.
+constexpr unsigned kWmSetRedraw = 0x000B;    // WM_SETREDRAW
 constexpr unsigned kWmClose = 0x0010;        // WM_CLOSE
+constexpr unsigned kWmSetFont = 0x0030;      // WM_SETFONT
 constexpr unsigned kWmQuit = 0x0012;         // WM_QUIT
 constexpr unsigned kWmInitDialog = 0x0110;   // WM_INITDIALOG
 constexpr unsigned kWmCommand = 0x0111;      // WM_COMMAND
+constexpr unsigned kEmSetSel = 0x00B1;       // EM_SETSEL
+constexpr unsigned kEmSetLimitText = 0x00C5; // EM_SETLIMITTEXT
 constexpr unsigned kLbAddString = 0x0180;    // LB_ADDSTRING
 constexpr unsigned kLbSetCurSel = 0x0186;    // LB_SETCURSEL
 constexpr unsigned kLbGetCurSel = 0x0188;    // LB_GETCURSEL
 constexpr unsigned kLbSetHorizontalExtent = 0x0194;  // LB_SETHORIZONTALEXTENT
+constexpr unsigned kLbInitStorage = 0x01A8;  // LB_INITSTORAGE
+constexpr unsigned kWmMdiActivate = 0x0222;  // WM_MDIACTIVATE
 constexpr unsigned kWmKeyFirst = 0x0100;     // WM_KEYFIRST
 constexpr unsigned kWmKeyLast = 0x0109;      // WM_KEYLAST
 constexpr unsigned kPmRemove = 0x0001;       // PM_REMOVE
 constexpr unsigned kBnClicked = 0;           // BN_CLICKED
+constexpr unsigned kLbnDblClk = 2;           // LBN_DBLCLK
+constexpr unsigned kGwHwndNext = 2;          // GW_HWNDNEXT
+constexpr unsigned kGwOwner = 4;             // GW_OWNER
+constexpr unsigned kGwChild = 5;             // GW_CHILD
 constexpr int kSwShow = 5;                   // SW_SHOW
 constexpr std::uint8_t kFVirtKey = 0x01;     // FVIRTKEY
+constexpr std::uint8_t kFControl = 0x08;     // FCONTROL
+constexpr std::uint16_t kVkReturn = 0x0D;    // VK_RETURN
 constexpr std::uint16_t kVkEscape = 0x1B;    // VK_ESCAPE
 
 // --- window messages -------------------------------------------------------
@@ -67,9 +82,33 @@ bool PostMessage(Window window, unsigned message, WParam wParam, LParam lParam);
 Window GetDlgItem(Window dialog, int id);
 bool IsWindow(Window window);  // false for a window destroyed or never made
 
+// --- window texts, places and fonts -----------------------------------------
+std::string GetWindowText(Window window);  // the whole text; "" for none or on failure
+bool SetWindowText(Window window, const char* text);
+// GW_CHILD: the first child, at the top of their order; GW_HWNDNEXT: the one below;
+// GW_OWNER: the owner. 0 for none.
+Window GetWindow(Window window, unsigned relation);
+
+struct Rect {  // RECT, in pixels
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+bool GetWindowRect(Window window, Rect* rect);   // on the screen
+// To rect, in the parent's client area (on the screen for a window without a parent), repainted.
+bool MoveWindow(Window window, const Rect& rect);
+bool MapDialogRect(Window dialog, Rect* rect);   // dialog units to the dialog's pixels
+Rect WorkArea();                                  // the screen less the task bar
+
+using Font = std::uintptr_t;  // HFONT
+Font FixedPitchFont();        // a stock font of fixed pitch: the system's, never deleted
+
 // --- text measure ----------------------------------------------------------
 // The width in pixels of text drawn in the window's own font (WM_GETFONT); 0 on failure.
 int TextWidth(Window window, const char* text, std::size_t length);
+// The size in pixels of text drawn in the window's own font as a static control draws it:
+// broken at its line breaks, and between words where a line is wider than wrapWidth.
+// False on failure.
+bool TextSize(Window window, const char* text, std::size_t length, int wrapWidth, int* width,
+              int* height);
 
 // --- message boxes ---------------------------------------------------------
 // A null text or caption is passed on as null.

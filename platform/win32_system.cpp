@@ -26,6 +26,8 @@
 #undef TranslateAccelerator
 #undef IsDialogMessage
 #undef DispatchMessage
+#undef GetWindowText
+#undef SetWindowText
 
 namespace sys {
 namespace {
@@ -104,6 +106,51 @@ Window GetDlgItem(Window dialog, int id) {
 
 bool IsWindow(Window window) { return ::IsWindow(W(window)) != FALSE; }
 
+// Both send a message (WM_GETTEXT, WM_SETTEXT), which a host's window answers.
+std::string GetWindowText(Window window) {
+  HostCall inHost;
+  HostFloatScope hostState;
+  int length = GetWindowTextLengthA(W(window));
+  if (length <= 0) return "";
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(W(window), text.data(), length + 1)));
+  return text;
+}
+
+bool SetWindowText(Window window, const char* text) {
+  return InHost(SetWindowTextA, W(window), text) != FALSE;
+}
+
+Window GetWindow(Window window, unsigned relation) {
+  return reinterpret_cast<Window>(::GetWindow(W(window), relation));
+}
+
+bool GetWindowRect(Window window, Rect* rect) {
+  RECT r{};
+  if (!::GetWindowRect(W(window), &r)) return false;
+  *rect = Rect{r.left, r.top, r.right, r.bottom};
+  return true;
+}
+
+bool MoveWindow(Window window, const Rect& r) {
+  return InHost(::MoveWindow, W(window), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE) != FALSE;
+}
+
+bool MapDialogRect(Window dialog, Rect* rect) {
+  RECT r{rect->left, rect->top, rect->right, rect->bottom};
+  if (!::MapDialogRect(W(dialog), &r)) return false;
+  *rect = Rect{r.left, r.top, r.right, r.bottom};
+  return true;
+}
+
+Rect WorkArea() {
+  RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
+  return Rect{r.left, r.top, r.right, r.bottom};
+}
+
+Font FixedPitchFont() { return reinterpret_cast<Font>(GetStockObject(ANSI_FIXED_FONT)); }
+
 // A message sent, like every other: whoever hooks the window's messages sees the host's state.
 int TextWidth(Window window, const char* text, std::size_t length) {
   HostCall inHost;
@@ -117,6 +164,24 @@ int TextWidth(Window window, const char* text, std::size_t length) {
   if (old) SelectObject(dc, old);
   ReleaseDC(W(window), dc);
   return measured ? size.cx : 0;
+}
+
+bool TextSize(Window window, const char* text, std::size_t length, int wrapWidth, int* width,
+              int* height) {
+  HostCall inHost;
+  HostFloatScope hostState;
+  HDC dc = GetDC(W(window));
+  if (!dc) return false;
+  auto font = reinterpret_cast<HFONT>(SendMessageA(W(window), WM_GETFONT, 0, 0));
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  RECT r{0, 0, wrapWidth, 0};
+  int drawn = DrawTextA(dc, text, static_cast<int>(length), &r,
+                        DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(W(window), dc);
+  *width = r.right - r.left;
+  *height = r.bottom - r.top;
+  return drawn != 0;
 }
 
 int MessageBox(Window owner, const char* text, const char* caption, unsigned style) {

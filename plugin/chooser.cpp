@@ -4,28 +4,39 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugin/dialog_template.h"
-#include "plugin/plugin.h"
+#include "dialogs/dialog_template.h"
+#include "dialogs/modal_dialog.h"
 
 namespace qz {
 namespace {
 
-const sys::Accel kEscapeTable[] = {{sys::kFVirtKey, sys::kVkEscape, kEscapeCommand}};
+using namespace styles;
+
+constexpr std::uint32_t kControl = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+
+// Creation order is tab order: the list box first, so it takes the focus.
+constexpr DialogItem kChooserItems[] = {
+    {kControl | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE,
+     2, 2, 134, 67, kScriptListId, kListBoxClass, ""},
+    {kControl | BS_DEFPUSHBUTTON, 0, 3, 71, 53, 15, kRunButtonId, kButtonClass, "Run!"},
+    {kControl | BS_PUSHBUTTON, 0, 83, 71, 53, 15, kCancelButtonId, kButtonClass, "Cancel"},
+};
+
+// No WS_SYSMENU: the dialog has no system menu and no close box.
+constexpr DialogLayout kChooserLayout = {
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER | DS_SETFONT, 0, 0, 0, 140, 89,
+    "Choose Lua script", 8, "MS Sans Serif", kChooserItems, 3,
+};
+
+const sys::Accel kEscapeKey = {sys::kFVirtKey, sys::kVkEscape, kEscapeCommand};
 constexpr int kEntryInset = 4;  // pixels: a list box draws each entry a little in from both edges
 
 // The open chooser; its handlers act on the dialog through it.
 struct Chooser {
   sys::Window dialog = 0;
   const ScriptList* list = nullptr;
-  bool ended = false;
-  int choice = kNoChoice;
 };
 Chooser chooser;
-
-void EndChooser(int choice) {
-  chooser.ended = true;
-  chooser.choice = choice;
-}
 
 sys::Window ListBox() { return sys::GetDlgItem(chooser.dialog, kScriptListId); }
 
@@ -52,19 +63,19 @@ bool OnInitDialog(sys::Window dialog) {
 
 bool OnRun() {
   // LB_ERR, with nothing selected, is -1 too.
-  EndChooser(static_cast<int>(sys::SendMessage(ListBox(), sys::kLbGetCurSel, 0, 0)));
+  EndModalDialog(static_cast<int>(sys::SendMessage(ListBox(), sys::kLbGetCurSel, 0, 0)));
   return true;
 }
 
 bool OnCommand(unsigned id, unsigned code) {
   if (id == kEscapeCommand) {  // from the accelerator, whatever the code says
-    EndChooser(kNoChoice);
+    EndModalDialog(kNoChoice);
     return true;
   }
   if (code != sys::kBnClicked) return false;  // list box notifications do nothing
   if (id == kRunButtonId) return OnRun();
   if (id == kCancelButtonId) {
-    EndChooser(kNoChoice);
+    EndModalDialog(kNoChoice);
     return true;
   }
   return false;
@@ -72,7 +83,7 @@ bool OnCommand(unsigned id, unsigned code) {
 
 // Alt+F4 counts as Cancel: closing a dialog should never run a script.
 bool OnClose() {
-  EndChooser(kNoChoice);
+  EndModalDialog(kNoChoice);
   return true;
 }
 
@@ -85,67 +96,17 @@ bool ChooserProc(sys::Window dialog, unsigned message, sys::WParam wParam, sys::
   return false;
 }
 
-// The dialog's own loop: Escape first, then the dialog keys, then the rest.
-void RunChooserLoop(sys::Window dialog, sys::Accelerators escape) {
-  sys::Message message;
-  while (!chooser.ended) {
-    int got = sys::GetMessage(&message);
-    if (got == 0) {  // WM_QUIT belongs to the host's loop: put it back
-      sys::PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    if (got < 0) return;
-    if (escape && sys::TranslateAccelerator(dialog, escape, &message)) continue;
-    if (sys::IsDialogMessage(dialog, &message)) continue;
-    sys::TranslateMessage(&message);
-    sys::DispatchMessage(&message);
-  }
-}
-
-// While shown the owner is disabled; afterwards it is enabled and focused
-// again, and the dialog and its accelerator are gone, however the loop ended.
-class ShownChooser {
- public:
-  ShownChooser(sys::Window owner, sys::Window dialog)
-      : owner_(owner), dialog_(dialog), escape_(sys::CreateAcceleratorTable(kEscapeTable, 1)) {
-    sys::EnableWindow(owner_, false);
-    sys::ShowWindow(dialog_, sys::kSwShow);
-  }
-  ~ShownChooser() {
-    sys::EnableWindow(owner_, true);  // before the dialog goes, so the owner is activated
-    if (escape_) sys::DestroyAcceleratorTable(escape_);
-    sys::DestroyWindow(dialog_);
-    sys::SetFocus(owner_);
-    chooser = Chooser{};
-  }
-  ShownChooser(const ShownChooser&) = delete;
-  ShownChooser& operator=(const ShownChooser&) = delete;
-  sys::Accelerators escape() const { return escape_; }
-
- private:
-  sys::Window owner_, dialog_;
-  sys::Accelerators escape_;
-};
-
 }  // namespace
+
+std::vector<std::uint8_t> ChooserTemplate() { return BuildDialogTemplate(kChooserLayout); }
 
 int ChooseScript(sys::Window owner, const ScriptList& list) {
   chooser = Chooser{};
   chooser.list = &list;
   std::vector<std::uint8_t> bytes = ChooserTemplate();
-  sys::Window dialog = sys::CreateDialogIndirect(instanceHandle, bytes.data(), owner, ChooserProc);
-  if (!dialog) {
-    chooser = Chooser{};
-    return kNoChoice;
-  }
-  chooser.dialog = dialog;
-  int choice;
-  {
-    ShownChooser shown(owner, dialog);
-    RunChooserLoop(dialog, shown.escape());
-    choice = chooser.choice;
-  }
-  return choice;
+  int choice = ShowModal(owner, {&bytes, ChooserProc, {kEscapeKey}});
+  chooser = Chooser{};
+  return choice < 0 ? kNoChoice : choice;
 }
 
 }  // namespace qz

@@ -9,8 +9,8 @@
 
 namespace qz {
 
-// Set when the library is attached, kept until it is unloaded.
-inline sys::Instance instanceHandle = 0;
+// Set when the library is attached, kept until it is unloaded (the module's own handle,
+// instanceHandle, is in host/context.h).
 inline std::string scriptFolder;
 
 // Reasons of the library entry point.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/script_dialogs.h"
 #include "host/context.h"
 #include "host/line_blocks.h"
 #include "lauxlib.h"
@@ -15,6 +16,7 @@
 #include "script/engine/traceback.h"
 #include "script/functions/constants.h"
 #include "script/functions/script_functions.h"
+#include "script/libraries/console.h"
 #include "script/libraries/libraries.h"
 
 namespace qz {
@@ -170,7 +172,10 @@ void ReportFailure(int code, const std::string& path, const std::string& message
 
 void ScriptRunner(const std::string& path) { ScriptRunner(path, GatherTraceback); }
 
-void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
+namespace {
+
+// The run itself, in a fresh state: everything of it is over when this returns.
+void RunInFreshState(const std::string& path, lua_CFunction messageHandler) {
   ScriptUndoGroups undoGroups;  // closed last, after the finalizers too
   ScriptMemory memory;
   lua_State* L = memory.NewState();  // no standard library is opened
@@ -195,6 +200,23 @@ void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
   guard.LiftExit();
   closed.Close();  // runs the finalizers that are left, which the user may stop too
   if (!stoppedInRun && guard.Stopped()) ReportEnd(guard, path);
+}
+
+// A console script's output, in its window, once everything else of the run is over: the
+// box of a failure, and the finalizers that the state's close runs, which may print too.
+void ShowConsoleOutput(const ConsoleOutput& console) {
+  std::string text = console.Text();
+  if (text.empty()) return;
+  if (ShowText(DialogOwner(), text, kConsoleCaption) == kDialogNotMade)
+    WriteDebugLine("the script's output: no window could be made for it");
+}
+
+}  // namespace
+
+void ScriptRunner(const std::string& path, lua_CFunction messageHandler) {
+  ConsoleOutput console;  // what a console script prints, gathered across the whole run
+  RunInFreshState(path, messageHandler);
+  ShowConsoleOutput(console);
 }
 
 }  // namespace qz

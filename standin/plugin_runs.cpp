@@ -24,6 +24,12 @@ void LogClipboard() {
   Log(text ? "clipboard text=" + Quote(*text) : std::string("clipboard none"));
 }
 
+// Our windows disable the main window while they are shown: it must be usable again after.
+void LogMainWindowState() {
+  HWND main = MainWindow();
+  Log(std::string("host main ") + (!IsWindow(main) ? "gone" : IsWindowEnabled(main) ? "enabled" : "disabled"));
+}
+
 }  // namespace
 
 void PlanRuns(const Options& options) { runs.options = &options; }
@@ -31,6 +37,7 @@ void PlanRuns(const Options& options) { runs.options = &options; }
 void OnRunPlugin() {
   if (PluginRunning()) {  // a script asked for it, through the menu: a run inside the run
     RunPlugin({MainWindow(), ActiveEditor(), MdiClient(), Tabs()});
+    LogMainWindowState();
     return;
   }
   const Options& o = *runs.options;
@@ -40,6 +47,7 @@ void OnRunPlugin() {
   if (PluginLoaded() && QueryPlugin()) {
     ShowPluginTitle(MainWindow(), PluginTitle());
     RunPlugin({MainWindow(), ActiveEditor(), MdiClient(), Tabs()});
+    LogMainWindowState();
   }
   RunEnded();
   ForgetKey();

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """make try and tools/try: runs one script of yours in the stand-in host under wine, headless,
-on a copy of a document (or on a small sample), answers each of its boxes with Enter, and
+on a copy of a document (or on a small sample), answers its boxes and dialogs in turn from
+ANSWERS (past them, or without them, with Enter), and
 prints each box, each debug output line, the document's changes as a unified diff, and the
 selection and the clipboard after the run.
 
@@ -53,6 +54,7 @@ class Trial:
         self.clip_from = None
         self.lib = None      # the folder that becomes the script folder's lib\
         self.full = False
+        self.answers = ""    # for the boxes and dialogs in turn, as the host's answers action takes them
 
 
 def existing_file(value):
@@ -114,6 +116,15 @@ def read_full(t, value):
     t.full = value not in ("0", "")
 
 
+ANSWER = r"(yes|no|cancel|ok|text:[^;]*|choose:[1-9]\d*)"
+
+
+def read_answers(t, value):
+    if not re.fullmatch(r"%s(;%s)*" % (ANSWER, ANSWER), value):
+        raise Refused("ANSWERS=%s is not a list like yes;no;text:42;choose:3;cancel;ok" % value)
+    t.answers = value
+
+
 # The settings, each NAME=value: (name, what it takes, how it is read).
 SETTINGS = [
     ("SCRIPT", "path", read_script),
@@ -123,6 +134,7 @@ SETTINGS = [
     ("CLIP", "text|@file", read_clip),
     ("LIB", "dir", read_lib),
     ("FULL", "1", read_full),
+    ("ANSWERS", "yes;no;text:T;choose:N;cancel;ok", read_answers),
 ]
 USAGE = "make try SCRIPT=path/to/script.lua %s" % " ".join(
     "[%s=%s]" % (name, takes) for name, takes, _ in SETTINGS[1:])
@@ -207,8 +219,9 @@ def host_args(t, doc_name):
 
 
 def answers(t):
-    """The host's actions: the script picked in the chooser, each box answered with Enter."""
-    return ["--do", "choose " + os.path.basename(t.script), "--do", "boxes"]
+    """The host's actions: the script picked in the chooser, each box and dialog answered in
+    turn from ANSWERS, then with Enter."""
+    return ["--do", "choose " + os.path.basename(t.script), "--do", "answers " + t.answers]
 
 
 def run_host(session, work, args):
@@ -272,8 +285,11 @@ DEBUG = re.compile(r'^debug text=%s' % QUOTED)
 DOC = re.compile(r'^doc (\d+) (before|after) name=%s lines=\d+ caret=(\d+:\d+) anchor=(\d+:\d+)' % QUOTED)
 DOC_LINE = re.compile(r'^doc (\d+) (before|after) line \d+ %s$' % QUOTED)
 CLIPBOARD = re.compile(r'^clipboard (?:text=%s|none)$' % QUOTED)
-ANSWERED = re.compile(r'^action box caption=%s text=%s$' % (QUOTED, QUOTED))
+ANSWERED = re.compile(r'^action box caption=%s text=%s( |$)' % (QUOTED, QUOTED))
 DIALOG = re.compile(r'^host dialog (\w+) -> (-?\d+)$')
+SCRIPT_DIALOG = re.compile(r'^action dialog (\S+) \S+ caption=%s (.*)$' % QUOTED)
+FIELD = re.compile(r'(\w+)=(?:%s|(\S+))' % QUOTED)
+GIVEN = re.compile(r'^action answer (.*)$')
 
 
 class AuthorPaths:
@@ -304,16 +320,38 @@ class Document:
         self.ends = {}  # when: (caret, anchor)
 
 
+def script_dialog_event(match):
+    """("window", kind, caption, lines): a dialog of qz.input, qz.choose or qz.show (the
+    console's window too) with its texts."""
+    rest = match.group(3)
+    fields = {m.group(1): readable(unquote(m.group(2))) if m.group(2) is not None else m.group(3)
+              for m in FIELD.finditer(rest)}
+    lines = ["%s: %s" % (name, fields[name]) for name in ("prompt", "text") if name in fields]
+    if match.group(1) == "choose":
+        items = [readable(unquote(m)) for m in re.findall(QUOTED, rest.split(" items", 1)[-1])]
+        lines.append("%s items, %s selected: %s%s" % (fields.get("count"), fields.get("selected"),
+                                                      ", ".join(items), " ..." if rest.endswith("...") else ""))
+    return ("window", match.group(1), readable(unquote(match.group(2))), lines)
+
+
 def read_log(log):
-    """The log's events in order (("box", caption, text), ("dialog", caption, text, result)
-    or ("debug", text)), its documents, the clipboard's bytes after the run (None: none) and
-    the plug-in's path."""
+    """The log's events in order (("box", caption, text), ("dialog", caption, text, result),
+    ("window", kind, caption, lines), ("answer", given) or ("debug", text)), its documents,
+    the clipboard's bytes after the run (None: none) and the plug-in's path."""
     events, documents, clipboard, plugin = [], {}, None, ""
     answered = None  # the caption and prompt of the window answered last
+    asked = False    # a box or dialog of the plug-in's waits for its answer line
     for line in log:
-        box, debug, doc, doc_line, clip, start, shown, dialog = (p.match(line) for p in (
-            BOX, DEBUG, DOC, DOC_LINE, CLIPBOARD, HOST_START, ANSWERED, DIALOG))
-        if shown:
+        box, debug, doc, doc_line, clip, start, shown, dialog, window, given = (p.match(line) for p in (
+            BOX, DEBUG, DOC, DOC_LINE, CLIPBOARD, HOST_START, ANSWERED, DIALOG, SCRIPT_DIALOG, GIVEN))
+        if window:
+            events.append(script_dialog_event(window))
+            asked = True
+        elif given:
+            if asked:  # an editor dialog's answer shows on its own line, below
+                events.append(("answer", given.group(1)))
+            asked = False
+        elif shown:
             answered = tuple(readable(unquote(shown.group(i))) for i in (1, 2))
         elif dialog:  # an editor command's dialog, which the automation answered as a box
             caption, text = answered or (dialog.group(1), "")
@@ -321,6 +359,7 @@ def read_log(log):
         elif box:
             caption = readable(unquote(box.group(1))) if box.group(1) is not None else None
             events.append(("box", caption, readable(unquote(box.group(2) or ""))))
+            asked = True
         elif debug:
             events.append(("debug", readable(unquote(debug.group(1))).rstrip("\n")))
         elif doc:
@@ -389,6 +428,13 @@ def report(log, t):
         elif event[0] == "dialog":
             _, caption, text, result = event
             print('dialog "%s": %s answered with its default button -> %s' % (caption, text, result))
+        elif event[0] == "window":
+            _, kind, caption, lines = event
+            print('%s "%s":' % (kind, caption))
+            for line in lines:
+                print("    " + indented(author(line), "        "))
+        elif event[0] == "answer":
+            print("    answered: %s" % event[1])
         else:
             print(author(event[1]))  # "QZLua: " leads the plug-in's lines already
     for d in documents:

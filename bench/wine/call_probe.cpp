@@ -113,6 +113,7 @@ void MeasureCalls(const std::string& folder) {
   for (const bench::CallCase& c : bench::kCallCases) CompareCase(c);
   MeasureProtections();
   MeasureQz();
+  MeasureChoose();
   Report("done");
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/wine/control_dialog.h"
 #include "bench/wine/probe.h"
 #include "host/context.h"
 #include "host/messages.h"
 #include "plugin/chooser.h"
-#include "plugin/dialog_template.h"
 #include "plugin/plugin.h"
 #include "plugin/script_list.h"
 
@@ -27,15 +27,16 @@ bool ControlProc(sys::Window, unsigned message, sys::WParam wParam, sys::LParam)
   return false;
 }
 
-void ControlDialog(sys::Window owner) {
-  std::vector<std::uint8_t> bytes = qz::ChooserTemplate();
-  sys::Window dialog = sys::CreateDialogIndirect(qz::instanceHandle, bytes.data(), owner, ControlProc);
+}  // namespace
+
+void ShowControlDialog(sys::Window owner, const std::vector<std::uint8_t>& dialogTemplate,
+                       sys::DialogProc procedure, const bool* ended) {
+  sys::Window dialog = sys::CreateDialogIndirect(qz::instanceHandle, dialogTemplate.data(), owner, procedure);
   if (!dialog) return Report("fail control dialog");
-  controlEnded = false;
   sys::EnableWindow(owner, false);
   sys::ShowWindow(dialog, sys::kSwShow);
   sys::Message message;
-  while (!controlEnded && sys::GetMessage(&message) > 0) {
+  while (!*ended && sys::GetMessage(&message) > 0) {
     if (sys::IsDialogMessage(dialog, &message)) continue;
     sys::TranslateMessage(&message);
     sys::DispatchMessage(&message);
@@ -44,8 +45,6 @@ void ControlDialog(sys::Window owner) {
   sys::DestroyWindow(dialog);
   sys::SetFocus(owner);
 }
-
-}  // namespace
 
 void LatencyRun(const std::uint32_t* const values[6]) {
   static const char* const kKinds[3] = {"plugin", "control", "chooser"};
@@ -58,7 +57,8 @@ void LatencyRun(const std::uint32_t* const values[6]) {
   qz::hostContext.hwndMain = *values[1];
   qz::hostContext.hwndMdiClient = *values[3];
   if (kind == 1) {
-    ControlDialog(qz::hostContext.hwndMain);
+    controlEnded = false;
+    ShowControlDialog(qz::hostContext.hwndMain, qz::ChooserTemplate(), ControlProc, &controlEnded);
   } else {
     sys::InitCommonControls();
     qz::ChooseScript(qz::hostContext.hwndMain, qz::ListScripts(qz::scriptFolder));

@@ -55,6 +55,14 @@ void MeasureProtections();
 // qz.replace, and qz.selection against QZ_GetCursorPos, each pair in turns.
 void MeasureQz();
 
+// Also in "calls": qz.choose showing 10,000 entries against a C++ loop that fills the same
+// dialog's list box the same way, in turns.
+void MeasureChoose();
+
+// Once the thread's queue holds nothing but it, a timer stamps *at with Clock() and cancels
+// the visible dialog of that caption (IDCANCEL): by then the dialog has been painted.
+void CancelDialogWhenIdle(const char* caption, long long* at);
+
 // "latency": this process's runs take turns between the plug-in's run, a control dialog
 // closed the same way and the plug-in's chooser alone, each followed by the same first
 // call to the host.

@@ -30,6 +30,26 @@ double Microseconds(long long from, long long to) {
   return static_cast<double>(to - from) * 1e6 / static_cast<double>(f.QuadPart);
 }
 
+namespace {
+
+const char* cancelCaption = nullptr;
+long long* cancelledAt = nullptr;
+
+// WM_TIMER comes only when no other message, WM_PAINT included, is waiting.
+void CALLBACK CancelDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  *cancelledAt = Clock();
+  if (HWND dialog = FindWindowA("#32770", cancelCaption)) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+}  // namespace
+
+void CancelDialogWhenIdle(const char* caption, long long* at) {
+  cancelCaption = caption;
+  cancelledAt = at;
+  SetTimer(nullptr, 0, 0, CancelDialog);
+}
+
 int NextRunNumber() {
   char text[16] = "0";
   GetEnvironmentVariableA("QZLUA_PROBE_RUN", text, sizeof text);

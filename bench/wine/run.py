@@ -7,8 +7,10 @@ Two host processes, each loading the probe in place of QZLua.dll:
      each ratio over the repetitions; then the run's set-up step by step (state, constant
      tables, functions, file, first call); then the runaway guard on a tight loop and on a loop
      of pattern calls, and the floating-point switch around a send, each against the same
-     without it, and a coroutine's turns through wrap and resume against stock Lua; and a 10,000-line trim one QZ_SetEditLine per line against qz.text and one
-     qz.replace, and qz.selection against QZ_GetCursorPos;
+     without it, and a coroutine's turns through wrap and resume against stock Lua; a 10,000-line
+     trim one QZ_SetEditLine per line against qz.text and one qz.replace, and qz.selection
+     against QZ_GetCursorPos; and qz.choose showing 10,000 entries against a C++ loop that
+     fills the same dialog's list box the same way;
   2. latency: runs that take turns between the plug-in's run, a control dialog closed the
      same way and the plug-in's chooser alone; the host times Enter to the first call
      reaching it every time;
@@ -188,6 +190,22 @@ def report_qz(lines):
     return True
 
 
+def report_choose(lines):
+    reps = [fields(l) for l in lines if l.startswith("choose ")]
+    if not reps or any(float(r[k]) < 0 for r in reps for k in r):
+        print("qz.choose of 10,000 entries: no figures")
+        return False
+    print("qz.choose showing 10,000 entries against a C++ loop filling the same dialog's list box "
+          "the same way (%d repetitions in turns; ms, medians):" % len(reps))
+    for what, key in (("until it is painted", "shown"), ("until it has closed", "whole")):
+        qz = [float(r["qz-" + key]) for r in reps]
+        cpp = [float(r["cpp-" + key]) for r in reps]
+        ratios = [a / b for a, b in zip(qz, cpp)]
+        print("  %-20s qz.choose %7.2f  C++ %7.2f  qz / C++: %s" % (
+            what, statistics.median(qz), statistics.median(cpp), spread(ratios)))
+    return True
+
+
 def report_latency(lines, log):
     kinds = [l.split()[1] for l in lines if l.startswith("latency-run ")]
     times = [int(l.rsplit("us=", 1)[1]) / 1000.0 for l in log
@@ -255,6 +273,7 @@ def main():
     met = report_calls(calls[1])
     met = report_protections(calls[1]) and met
     ran = report_qz(calls[1]) and ran
+    ran = report_choose(calls[1]) and ran
     met = report_latency(latency[1], latency[2]) and met
     met = report_prints(prints[1]) and met
     print("bench-wine: %s (logs in %s)" % ("every target met" if met and ran else

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/context.h"
+#include "dialogs/modal_dialog.h"
 #include "lauxlib.h"
 #include "platform/host_call.h"
 #include "platform/system.h"
@@ -30,24 +30,12 @@ std::uint32_t Uncounted(std::uint32_t took) {
   return took > kCountedOfOneCallMs ? took - kCountedOfOneCallMs : 0;
 }
 
-// Keys typed into the frozen host before the question must not answer it. The peek also
-// gives a WM_QUIT that the host posted, whatever the range: that one is the host's loop's.
-void DiscardTypedKeys() {
-  sys::Message typed;
-  while (sys::PeekMessage(&typed, sys::kWmKeyFirst, sys::kWmKeyLast, sys::kPmRemove)) {
-    if (typed.message != sys::kWmQuit) continue;
-    sys::PostQuitMessage(static_cast<int>(typed.wParam));
-    return;
-  }
-}
-
 // A script may have closed the host's main window; the question then has no owner. Only No
 // lets the script go on: a box that cannot be shown, or that the host's quitting ends at
 // once, cannot be answered, and a script that nobody can be asked about must not spin on.
 bool UserSaysStop(const char* caption) {
   DiscardTypedKeys();
-  sys::Window owner = sys::IsWindow(hostContext.hwndMain) ? hostContext.hwndMain : 0;
-  int answer = sys::MessageBox(owner, kQuestion, caption, sys::kMbYesNo | sys::kMbIconQuestion);
+  int answer = sys::MessageBox(DialogOwner(), kQuestion, caption, sys::kMbYesNo | sys::kMbIconQuestion);
   return answer != sys::kIdNo;
 }
 

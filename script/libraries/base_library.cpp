@@ -10,15 +10,35 @@
 #include "script/engine/guarded.h"
 #include "script/engine/runaway_guard.h"
 #include "script/engine/script_loader.h"
+#include "script/libraries/console.h"
 
 namespace qz {
 namespace {
 
-// print, as Lua's, but its line goes to the debug output.
-// The line is built in Lua's heap, under the script's memory cap.
+// Lua's tostring, for a print without base's: a __tostring metamethod, else by type.
+int ToString(lua_State* L) {
+  if (luaL_callmeta(L, 1, "__tostring")) return 1;
+  switch (lua_type(L, 1)) {
+    case LUA_TNUMBER: lua_pushstring(L, lua_tostring(L, 1)); break;
+    case LUA_TSTRING: lua_pushvalue(L, 1); break;
+    case LUA_TBOOLEAN: lua_pushstring(L, lua_toboolean(L, 1) ? "true" : "false"); break;
+    case LUA_TNIL: lua_pushliteral(L, "nil"); break;
+    default: lua_pushfstring(L, "%s: %p", luaL_typename(L, 1), lua_topointer(L, 1)); break;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// As Lua's, but its line goes to the debug output, and to the console's window when the
+// script gathers its output. The line is built in Lua's heap, under the script's memory cap.
 int Print(lua_State* L) {
   int n = lua_gettop(L);
-  lua_getglobal(L, "tostring");
+  lua_getglobal(L, "tostring");  // the script's own, as Lua's print takes it
+  if (!lua_isfunction(L, -1)) {
+    lua_pop(L, 1);
+    lua_pushcfunction(L, ToString);
+  }
   int tostring = n + 1;
   luaL_Buffer line;
   luaL_buffinit(L, &line);
@@ -40,8 +60,12 @@ int Print(lua_State* L) {
   std::size_t length = 0;
   const char* text = lua_tolstring(L, -1, &length);
   WriteDebugLine(std::string_view(text, length));
+  AddConsoleOutput(std::string_view(text, length));
+  AddConsoleOutput("\n");
   return 0;
 }
+
+namespace {
 
 // Lua 5.1 does not verify bytecode, so load and loadstring take text only:
 // string.dump and a crafted string must not reach the undumper.

@@ -9,4 +9,8 @@ namespace qz {
 
 int OpenBase(lua_State* L);
 
+// print: its values, as tostring gives them, joined by tabs, as one line to the debug output
+// (and to the console's window, for `#!qzlua console`).
+int Print(lua_State* L);
+
 }  // namespace qz

@@ -12,6 +12,7 @@
 #include "script/engine/debug_output.h"
 #include "script/engine/device_names.h"
 #include "script/engine/guarded.h"
+#include "script/libraries/console.h"
 
 namespace qz {
 namespace {
@@ -74,6 +75,7 @@ int WriteToDebugOutput(lua_State* L, int first) {
     std::size_t size = 0;
     const char* bytes = luaL_checklstring(L, i, &size);
     AddOutput(&line, bytes, size);
+    AddConsoleOutput(std::string_view(bytes, size));
   }
   if (RunHasEnded(L)) {
     if (!line.empty()) WriteOutputLine(line);

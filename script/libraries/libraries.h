@@ -3,7 +3,8 @@
 // reach beyond the script on its own say-so, each cut to what a script in a host's
 // process may have: package (modules of the script folder's lib\ only), os (time, date
 // and the script's own end) and io (files; no other programs); debug, reports on the
-// stack that change nothing; and qz, the editor library.
+// stack that change nothing; qz, the editor library; and console, print's window. The
+// word all stands for every library but console.
 #pragma once
 
 #include <string>
@@ -19,14 +20,16 @@ struct ScriptLibrary {
   lua_CFunction open;   // called with the word and the script's path
   const char* globals;  // the globals it makes, blank-separated
 };
-extern const ScriptLibrary kScriptLibraries[9];
+extern const ScriptLibrary kScriptLibraries[10];
+constexpr char kAllWord[] = "all";
 
 bool IsScriptLibrary(std::string_view name);
-std::string ScriptLibraryNames();  // "base string table math package os io debug qz"
+bool IsScriptWord(std::string_view word);  // a library's name, or all
+std::string ScriptWordNames();  // "base string table math package os io debug qz console all"
 
-// Opens each named library for the script at that path (package's lib\ is beside it);
-// every name must be one. Raises a Lua error when memory runs out, so it runs inside a
-// protected call.
+// Opens each named library for the script at that path (package's lib\ is beside it), and
+// for all every library but console; every name must be a word. Raises a Lua error when
+// memory runs out, so it runs inside a protected call.
 void OpenScriptLibraries(lua_State* L, const std::vector<std::string>& names,
                          const std::string& scriptPath = std::string());
 

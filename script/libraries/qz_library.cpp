@@ -3,38 +3,24 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/edit_range.h"
+#include "host/documents.h"
 #include "host/editor.h"
 #include "script/engine/binding.h"
 #include "script/engine/guarded.h"
 #include "script/engine/runaway_guard.h"
+#include "script/libraries/qz_arguments.h"
+#include "script/libraries/qz_dialogs.h"
 #include "script/libraries/sendable_messages.h"
 
 namespace qz {
 namespace {
 
-constexpr std::int32_t kPastTheEnd = INT32_MAX;  // a line or column behind any text
 constexpr std::int64_t kLinesPerLook = 4096;     // line reads, each a host call, between looks
-
-// A line or a column of the document. One of 2^31 or more lies past the end, which the
-// processor's conversion would make -2^31, before the start.
-std::int32_t CheckPosition(lua_State* L, int index) {
-  lua_Number position = luaL_checknumber(L, index);
-  return position >= 2147483647.5 ? kPastTheEnd : NumberToInteger(position);  // .5 rounds up to 2^31
-}
-
-std::int32_t OptPosition(lua_State* L, int index, std::int32_t absent) {
-  return lua_isnoneornil(L, index) ? absent : CheckPosition(L, index);
-}
-
-// A text and nothing else: a number is refused, as a script that swapped the arguments
-// would otherwise write the number into the document.
-const char* CheckText(lua_State* L, int index) {
-  if (lua_type(L, index) != LUA_TSTRING) luaL_typerror(L, index, "string");
-  return lua_tostring(L, index);
-}
 
 EditRange CheckRange(lua_State* L, int first) {
   return EditRange{CheckPosition(L, first), CheckPosition(L, first + 1), CheckPosition(L, first + 2),
@@ -188,6 +174,33 @@ int qz_undoable(lua_State* L) {
   return lua_gettop(L);
 }
 
+int qz_title(lua_State* L) {
+  std::optional<std::string> title = ActiveDocumentTitle();
+  if (title) lua_pushlstring(L, title->data(), title->size());
+  else lua_pushnil(L);  // no active document
+  return 1;
+}
+
+int qz_documents(lua_State* L) {
+  std::vector<sys::Window> documents = DocumentWindows();
+  lua_createtable(L, static_cast<int>(documents.size()), 0);
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    std::string title = sys::GetWindowText(documents[i]);
+    lua_pushlstring(L, title.data(), title.size());
+    lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+  return 1;
+}
+
+int qz_activate(lua_State* L) {
+  std::int32_t n = CheckPosition(L, 1);
+  std::vector<sys::Window> documents = DocumentWindows();
+  bool there = n >= 1 && static_cast<std::size_t>(n) <= documents.size();
+  if (there) ActivateDocument(documents[n - 1]);
+  lua_pushboolean(L, there);
+  return 1;
+}
+
 }  // namespace
 
 const luaL_Reg kQzFunctions[] = {
@@ -204,6 +217,13 @@ const luaL_Reg kQzFunctions[] = {
     {"insert", Guarded<qz_insert>},
     {"send", Guarded<qz_send>},
     {"undoable", Guarded<qz_undoable>},
+    {"ask", Guarded<qz_ask>},
+    {"input", Guarded<qz_input>},
+    {"choose", Guarded<qz_choose>},
+    {"show", Guarded<qz_show>},
+    {"title", Guarded<qz_title>},
+    {"documents", Guarded<qz_documents>},
+    {"activate", Guarded<qz_activate>},
     {nullptr, nullptr},
 };
 

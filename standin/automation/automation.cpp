@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "standin/automation/answers.h"
 #include "standin/automation/measure.h"
 #include "standin/automation/user_input.h"
 #include "standin/base/host_process.h"
@@ -36,24 +37,19 @@ struct Answering {
 
 volatile LONG runsEnded = 0;  // counted by the host's thread
 
-std::string ClassOf(HWND w) {
-  char name[64] = {};
-  GetClassNameA(w, name, sizeof name);
-  return name;
+bool IsChooser(HWND w) { return WindowText(w) == kChooserCaption; }
+
+// A box or a dialog of the plug-in's that no action has answered yet in this run.
+bool IsUnanswered(HWND w) {
+  return !IsChooser(w) && !answering.boxes.count(w) && KindOf(w) != WindowKind::kNone;
 }
 
-std::string TextOf(HWND w) {
-  char text[1024] = {};
-  GetWindowTextA(w, text, sizeof text);
-  return text;
+bool IsDialog(WindowKind kind) {
+  return kind == WindowKind::kInput || kind == WindowKind::kChoose || kind == WindowKind::kShow;
 }
 
-bool IsChooser(HWND w) { return TextOf(w) == kChooserCaption; }
-
-bool IsBox(HWND w) {
-  if (ClassOf(w) != "#32770" || IsChooser(w) || answering.boxes.count(w)) return false;
-  return GetDlgItem(w, 0xFFFF) || GetDlgItem(w, 100);  // the text's static (100 under wine)
-}
+bool IsBox(HWND w) { return IsUnanswered(w) && !IsDialog(KindOf(w)); }
+bool IsScriptDialog(HWND w) { return IsUnanswered(w) && IsDialog(KindOf(w)); }
 
 struct Search {
   bool (*match)(HWND);
@@ -87,17 +83,6 @@ HWND WaitForWindow(bool (*match)(HWND), const char* what) {
   return found;
 }
 
-HWND FindButton(const std::string& text) {
-  for (HWND c = GetWindow(answering.current, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    std::string label = TextOf(c);
-    std::string plain;
-    for (char ch : label)
-      if (ch != '&') plain += ch;
-    if (ClassOf(c) == "Button" && (label == text || plain == text)) return c;
-  }
-  return nullptr;
-}
-
 // With no window waited for yet, the keys go to the host's own focus (the editor).
 HWND Focused() { return FocusIn(answering.current); }
 
@@ -112,15 +97,21 @@ void Type(const std::string& stroke) {
 }
 
 void Click(const std::string& text) {
-  HWND button = FindButton(text);
+  HWND button = ButtonLabelled(answering.current, text);
   if (!button) GiveUp("no button " + Quote(text) + " in the current window");
   RECT r;
   GetClientRect(button, &r);
   PostClick(button, {r.right / 2, r.bottom / 2}, false);
 }
 
+HWND ListBoxIn(HWND w) {
+  for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (WindowClass(c) == "ListBox") return c;
+  return nullptr;
+}
+
 void DoubleClickEntry(int index) {
-  HWND list = GetDlgItem(answering.current, 100);
+  HWND list = ListBoxIn(answering.current);
   RECT r{};
   if (!list || SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r)) == LB_ERR)
     GiveUp("no list entry " + Dec(index) + " in the current window");
@@ -173,10 +164,8 @@ void LogChooserWidth() {
       " scroll=" + Dec(range) + " " + seen);
 }
 
-void LogBox() {
-  HWND text = GetDlgItem(answering.current, 0xFFFF);
-  if (!text) text = GetDlgItem(answering.current, 100);
-  Log("action box caption=" + Quote(TextOf(answering.current)) + " text=" + Quote(TextOf(text)));
+void LogAnswering() {
+  LogWindow(answering.current, KindOf(answering.current));
   answering.boxes.insert(answering.current);
 }
 
@@ -230,16 +219,28 @@ void Choose(const std::string& name) {
 
 void AnswerBox(const std::string&) {
   answering.current = WaitForWindow(IsBox, "message box");
-  LogBox();
+  LogAnswering();
+}
+
+void AnswerDialog(const std::string&) {
+  answering.current = WaitForWindow(IsScriptDialog, "dialog");
+  LogAnswering();
+}
+
+// Each box and dialog in turn, with the next answer of the list, past it with Enter.
+void AnswerEach(const std::string& list) {
+  std::vector<std::string> answers;
+  std::string why;
+  ParseAnswers(list, &answers, &why);  // checked before the thread started
+  for (std::size_t next = 0; (answering.current = LookForWindow(IsUnanswered, "window", INFINITE));) {
+    LogAnswering();
+    std::string answer = next < answers.size() ? answers[next++] : "";
+    if (!GiveAnswer(answering.current, KindOf(answering.current), answer, &why)) GiveUp(why);
+  }
 }
 
 // For a script whose boxes nobody counted: each is answered with Enter, its default.
-void AnswerEveryBox(const std::string&) {
-  while ((answering.current = LookForWindow(IsBox, "message box", INFINITE))) {
-    LogBox();
-    Press("Enter");
-  }
-}
+void AnswerEveryBox(const std::string&) { AnswerEach(""); }
 
 void Closed(const std::string&) {
   WaitClosed();
@@ -251,7 +252,7 @@ void NextRun(const std::string&) {}  // parts the list; see ActionsOfRun
 void DoubleClick(const std::string& entry) { DoubleClickEntry(std::atoi(entry.c_str())); }
 void Wait(const std::string& ms) { Sleep(std::atoi(ms.c_str())); }
 
-enum class Argument { kAny, kText, kNumber, kKey };
+enum class Argument { kAny, kText, kNumber, kKey, kAnswers };
 
 struct Verb {
   const char* name;
@@ -273,8 +274,17 @@ const Verb kVerbs[] = {
      "wait for a message box not answered yet, or an editor\n"
      "command's dialog; log its caption and text"},
     {"boxes", Argument::kAny, false, AnswerEveryBox, "boxes",
-     "until the run is over, log each message box or editor\n"
-     "dialog as it comes and press Enter in it"},
+     "until the run is over, log each message box, editor dialog\n"
+     "or dialog of the plug-in's as it comes and press Enter in it"},
+    {"dialog", Argument::kAny, false, AnswerDialog, "dialog",
+     "wait for a dialog of qz.input, qz.choose or qz.show (or the\n"
+     "console's) not answered yet; log its kind and texts"},
+    {"answers", Argument::kAnswers, false, AnswerEach, "answers LIST",
+     "until the run is over, log each message box and dialog as\n"
+     "it comes and answer it with the next of LIST, a list like\n"
+     "yes;no;text:42;choose:3;cancel;ok (text:T types T over the\n"
+     "input's text, choose:N picks entry N from 1); past the list,\n"
+     "press Enter, the default button"},
     {"key", Argument::kKey, true, Press, "key K",
      "press K in the focused control: Enter, Escape, Tab, Space,\n"
      "Up, Down, Left, Right, Home, End, F1..F12, a letter or a\n"
@@ -314,6 +324,11 @@ bool Accepts(Argument kind, const std::string& arg) {
     case Argument::kText: return !arg.empty();
     case Argument::kNumber: return !arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos;
     case Argument::kKey: return IsKeyStroke(arg);
+    case Argument::kAnswers: {
+      std::vector<std::string> answers;
+      std::string why;
+      return ParseAnswers(arg, &answers, &why);
+    }
   }
   return false;
 }

@@ -123,6 +123,11 @@ bool TypeKey(const std::string& stroke) {
   return SendInput(n, strokes, sizeof(INPUT)) == static_cast<UINT>(n);
 }
 
+void TypeCharacters(HWND target, const std::string& text) {
+  for (char c : text) PostMessageA(target, WM_CHAR, static_cast<unsigned char>(c), 1);
+  Drain();
+}
+
 void PostClick(HWND w, POINT p, bool twice) {
   LPARAM at = MAKELPARAM(p.x, p.y);
   PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, at);

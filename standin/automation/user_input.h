@@ -18,6 +18,9 @@ HWND FocusIn(HWND window);
 // Down and up; returns once the thread has handled both and the character they made.
 void PressKey(HWND target, const std::string& stroke);
 void PostClick(HWND window, POINT at, bool twice);
+// Each byte as the character a key stroke makes (WM_CHAR) to target; returns once the
+// thread has handled them.
+void TypeCharacters(HWND target, const std::string& text);
 // Through the system's input, as a user types: whichever window has the focus when the
 // host's thread reads its input takes the key. Nothing waits for that, since the host may
 // be frozen. False when the system took none of it.

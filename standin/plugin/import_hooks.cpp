@@ -67,6 +67,7 @@ std::string ParamName(WPARAM value) {
 
 std::string MessageName(HWND window, UINT message) {
   if (message == WM_MDIGETACTIVE) return "WM_MDIGETACTIVE";
+  if (message == WM_MDIACTIVATE) return "WM_MDIACTIVATE";
   if (IsHostEditor(window)) {
     switch (message) {
       case qz::GETSEL: return "GETSEL";
@@ -102,6 +103,8 @@ LRESULT WINAPI HookSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                                    static_cast<std::size_t>(result));
   } else if (editor && message == qz::REPLACETEXT) {
     line += before;
+  } else if (message == WM_MDIACTIVATE) {
+    line += WindowName(reinterpret_cast<HWND>(wParam)) + " " + Hex(lParam);
   } else if (editor && message == qz::EXECUTECMD) {
     const char* name = CommandName(static_cast<unsigned>(wParam));
     line += (name ? std::string(name) : Dec(static_cast<long>(wParam))) + " " + Hex(lParam);

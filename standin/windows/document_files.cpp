@@ -46,15 +46,33 @@ bool SaveDocument(Document* d) {
   return ok;
 }
 
-void OpenWithDialog(HWND owner) {
+namespace {
+
+// The system's Open or Save As dialog; "" when the user cancels it.
+std::string AskForPath(HWND owner, bool save) {
   char path[MAX_PATH] = {};
   OPENFILENAMEA ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = owner;
   ofn.lpstrFile = path;
   ofn.nMaxFile = MAX_PATH;
-  ofn.Flags = OFN_FILEMUSTEXIST;
-  if (GetOpenFileNameA(&ofn)) OpenDocument(path);
+  ofn.Flags = save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+  bool chosen = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+  return chosen ? path : "";
+}
+
+}  // namespace
+
+bool SaveDocumentAs(HWND owner, Document* d) {
+  std::string path = AskForPath(owner, true);
+  if (path.empty()) return false;
+  NameDocument(d, path);
+  return SaveDocument(d);
+}
+
+void OpenWithDialog(HWND owner) {
+  std::string path = AskForPath(owner, false);
+  if (!path.empty()) OpenDocument(path);
 }
 
 }  // namespace qzhost

@@ -12,6 +12,8 @@ namespace qzhost {
 
 int OpenDocument(const std::string& path);  // its number, or -1 when it cannot be read
 bool SaveDocument(Document* d);             // false for a new document: it has no file yet
+// Asks for a file (the system's Save dialog), saves the document there, and names it after it.
+bool SaveDocumentAs(HWND owner, Document* d);
 void OpenWithDialog(HWND owner);
 
 }  // namespace qzhost

@@ -82,6 +82,21 @@ LRESULT CALLBACK DocumentProc(HWND frame, UINT message, WPARAM wParam, LPARAM lP
   return DefMDIChildProcA(frame, message, wParam, lParam);
 }
 
+// The file's path made whole, as the host's title bar shows it.
+std::string WholePath(const std::string& path) {
+  char whole[MAX_PATH];
+  DWORD n = GetFullPathNameA(path.c_str(), sizeof whole, whole, nullptr);
+  return n > 0 && n < sizeof whole ? std::string(whole, n) : path;
+}
+
+void SetNames(Document* d, const std::string& path) {
+  d->path = path;
+  d->name = path.empty() ? "Untitled " + Dec(d->number) : path.substr(path.find_last_of("\\/:") + 1);
+  d->title = path.empty() ? d->name : WholePath(path);
+}
+
+void LogTitle(const Document* d) { Log("host title doc:" + Dec(d->number) + " " + Quote(d->title)); }
+
 }  // namespace
 
 bool RegisterDocumentClass(HINSTANCE instance) {
@@ -120,16 +135,26 @@ void OnTabChange() {
 Document* NewDocument(const std::string& path, const std::string& text) {
   auto d = std::make_unique<Document>();
   d->number = area.nextNumber++;
-  d->path = path;
-  d->name = path.empty() ? "Untitled " + Dec(d->number) : path.substr(path.find_last_of("\\/:") + 1);
+  SetNames(d.get(), path);
   d->buffer.SetText(text);
   Document* doc = d.get();
   area.open.push_back(std::move(d));
   AddTab(doc);
-  doc->frame = CreateMDIWindowA(kDocumentClass, doc->name.c_str(), WS_MAXIMIZE, CW_USEDEFAULT,
+  doc->frame = CreateMDIWindowA(kDocumentClass, doc->title.c_str(), WS_MAXIMIZE, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, area.mdiClient,
                                 GetModuleHandleA(nullptr), reinterpret_cast<LPARAM>(doc));
+  LogTitle(doc);
   return doc;
+}
+
+void NameDocument(Document* d, const std::string& path) {
+  SetNames(d, path);
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<char*>(d->name.c_str());
+  TabCtrl_SetItem(area.tabs, TabIndexOf(d), &item);
+  SetWindowTextA(d->frame, d->title.c_str());
+  LogTitle(d);
 }
 
 void CloseDocument(Document* d) {

@@ -15,7 +15,8 @@ namespace qzhost {
 struct Document {
   int number;
   std::string path;  // empty for a new document
-  std::string name;
+  std::string name;   // its tab's: the file's name, or "Untitled N"
+  std::string title;  // its window's: the file's whole path, or "Untitled N"
   TextBuffer buffer;
   HWND frame = nullptr;
   HWND edit = nullptr;
@@ -31,6 +32,8 @@ HWND Tabs();
 void OnTabChange();  // the user picked a tab
 
 Document* NewDocument(const std::string& path, const std::string& text);
+// The document's file is `path` from now on (empty: none): its tab and window are named anew.
+void NameDocument(Document* d, const std::string& path);
 void CloseDocument(Document* d);
 void CloseAllDocuments();
 const std::vector<std::unique_ptr<Document>>& AllDocuments();

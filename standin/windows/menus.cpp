@@ -11,7 +11,7 @@ namespace qzhost {
 namespace {
 
 enum MenuId : UINT {
-  kMenuNew = 1001, kMenuOpen, kMenuSave, kMenuClose, kMenuExit,
+  kMenuNew = 1001, kMenuOpen, kMenuSave, kMenuClose, kMenuExit, kMenuSaveAs,
   kMenuRunPlugin = 2001, kMenuAboutPlugin,
 };
 
@@ -20,6 +20,7 @@ HMENU FileMenu() {
   AppendMenuA(file, MF_STRING, kMenuNew, "&New");
   AppendMenuA(file, MF_STRING, kMenuOpen, "&Open...");
   AppendMenuA(file, MF_STRING, kMenuSave, "&Save");
+  AppendMenuA(file, MF_STRING, kMenuSaveAs, "Save &As...");
   AppendMenuA(file, MF_STRING, kMenuClose, "&Close");
   AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
   AppendMenuA(file, MF_STRING, kMenuExit, "E&xit");
@@ -53,7 +54,11 @@ void OnMenu(HWND main, UINT id) {
   switch (id) {
     case kMenuNew: NewDocument("", ""); break;
     case kMenuOpen: OpenWithDialog(main); break;
-    case kMenuSave: if (active) SaveDocument(active); break;
+    case kMenuSave:  // a new document has no file yet: the user names one
+      if (active && active->path.empty()) SaveDocumentAs(main, active);
+      else if (active) SaveDocument(active);
+      break;
+    case kMenuSaveAs: if (active) SaveDocumentAs(main, active); break;
     case kMenuClose: if (active) CloseDocument(active); break;
     case kMenuExit: DestroyWindow(main); break;
     case kMenuRunPlugin: Session().run(); break;

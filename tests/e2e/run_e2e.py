@@ -114,6 +114,8 @@ class Case:
             self.run = value == "yes"
         elif key == "do":
             self.actions.append(value)
+        elif key == "answers":  # as make try's ANSWERS: the boxes and dialogs in turn
+            self.actions.append("answers " + value)
         elif key == "option":
             self.options += value.split()
         elif key == "expect":

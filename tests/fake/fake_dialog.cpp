@@ -2,6 +2,8 @@
 // modeless dialog driven by its own loop. The dialog and its controls are made
 // from the template; the queued user input travels through the accelerator,
 // the dialog keys and the controls as it would on Windows.
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "tests/fake/fake_host.h"
@@ -12,9 +14,11 @@ namespace {
 constexpr std::uint32_t kDsSetFont = 0x40;
 constexpr std::uint32_t kWsTabStop = 0x00010000;
 constexpr std::uint32_t kBsDefPushButton = 0x1;
-constexpr std::uint16_t kButtonAtom = 0x0080, kListBoxAtom = 0x0083;
+constexpr std::uint16_t kButtonAtom = 0x0080, kEditAtom = 0x0081, kListBoxAtom = 0x0083;
+constexpr LParam kCtrlHeld = 0x10000000;  // in a queued key down: Ctrl is held
+constexpr char kBackspace = 8;
 constexpr std::uint8_t kFAlt = 0x10;
-constexpr LResult kLbErr = -1;
+constexpr LResult kLbErr = -1, kLbErrSpace = -2;
 
 WParam MakeWParam(unsigned low, unsigned high) { return (low & 0xFFFF) | ((high & 0xFFFF) << 16); }
 
@@ -88,7 +92,9 @@ LResult ListBoxProc(State& d, Window list, int id, unsigned message, WParam wPar
   };
   switch (message) {
     case sys::kLbAddString:
+      if (d.items.size() >= host().listBoxRoom) return kLbErrSpace;
       d.items.emplace_back(reinterpret_cast<const char*>(lParam));
+      d.addsWhileRedrawn += d.redraw;
       return count;
     case sys::kLbSetCurSel:
       d.selection = wParam < static_cast<WParam>(count) ? static_cast<int>(wParam) : -1;
@@ -98,9 +104,25 @@ LResult ListBoxProc(State& d, Window list, int id, unsigned message, WParam wPar
     case sys::kLbSetHorizontalExtent:
       d.horizontalExtent = static_cast<int>(wParam);
       return 0;
+    case sys::kLbInitStorage:
+      d.storageAsked = wParam;
+      return 0;
+    case sys::kWmSetRedraw:
+      d.redraw = wParam != 0;
+      return 0;
     case kWmKeyDown:
       if (wParam == kVkDown) select(d.selection < 0 ? 0 : d.selection + 1);
       if (wParam == kVkUp) select(d.selection - 1);
+      return 0;
+    case kWmChar:  // the next entry after the selection that starts with the letter
+      for (int step = 1; step <= count; ++step) {
+        int at = (d.selection + step) % count;
+        if (!d.items[at].empty() && std::tolower(static_cast<unsigned char>(d.items[at][0])) ==
+                                        std::tolower(static_cast<int>(wParam))) {
+          select(at);
+          break;
+        }
+      }
       return 0;
     case kWmLButtonDblClk:
       d.focus = list;
@@ -108,6 +130,49 @@ LResult ListBoxProc(State& d, Window list, int id, unsigned message, WParam wPar
       SendToDialog(d, id, kLbnDblClk, list);
       return 0;
   }
+  return 0;
+}
+
+// An edit box: its text is the window's, a character typed replaces the selection, and a
+// backspace takes the selection or the character before it away.
+LResult EditProc(State& d, Window edit, int id, unsigned message, WParam wParam, LParam lParam) {
+  std::string& text = host().windowTexts[edit];
+  auto clampTo = [&](int at) { return at < 0 || at > static_cast<int>(text.size()) ? static_cast<int>(text.size()) : at; };  // -1: the end
+  switch (message) {
+    case sys::kEmSetSel:
+      d.editSelection = {static_cast<int>(wParam), static_cast<int>(lParam)};
+      return 0;
+    case sys::kEmSetLimitText:
+      d.editLimit = wParam;
+      return 0;
+    case sys::kWmSetFont:
+      d.fonts[id] = wParam;
+      return 0;
+    case kWmChar: {
+      int anchor = clampTo(d.editSelection.first), caret = clampTo(d.editSelection.second);
+      int from = std::min(anchor, caret), to = std::max(anchor, caret);
+      if (static_cast<char>(wParam) == kBackspace) {
+        if (from == to && from > 0) --from;
+        text.erase(from, to - from);
+      } else {
+        if (d.editLimit && text.size() - (to - from) >= d.editLimit) return 0;  // full
+        text.replace(from, to - from, 1, static_cast<char>(wParam));
+        ++from;
+      }
+      d.editSelection = {from, from};
+      d.texts[id] = text;
+      return 0;
+    }
+    case kWmLButtonDblClk:
+      return 0;
+  }
+  (void)lParam;
+  return 0;
+}
+
+// Any other control: only its font is kept.
+LResult OtherControlProc(State& d, int id, unsigned message, WParam wParam) {
+  if (message == sys::kWmSetFont) d.fonts[id] = wParam;
   return 0;
 }
 
@@ -132,10 +197,23 @@ LResult DialogWindowProc(State& d, Window dialog, unsigned message, WParam wPara
   return 0;
 }
 
+sys::Rect Mapped(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height) {
+  sys::Rect r{x, y, x + width, y + height};
+  sys::Window none = 0;
+  sys::MapDialogRect(none, &r);
+  return r;
+}
+
 void MakeControl(const std::shared_ptr<State>& d, const TemplateItem& item) {
   int id = item.id;
-  WindowProc proc = [](Window, unsigned, WParam, LParam) { return LResult{0}; };
-  if (item.classAtom == kListBoxAtom) {
+  WindowProc proc = [d, id](Window, unsigned message, WParam wParam, LParam) {
+    return OtherControlProc(*d, id, message, wParam);
+  };
+  if (item.classAtom == kEditAtom) {
+    proc = [d, id](Window self, unsigned message, WParam wParam, LParam lParam) {
+      return EditProc(*d, self, id, message, wParam, lParam);
+    };
+  } else if (item.classAtom == kListBoxAtom) {
     proc = [d, id](Window self, unsigned message, WParam wParam, LParam lParam) {
       return ListBoxProc(*d, self, id, message, wParam, lParam);
     };
@@ -144,7 +222,33 @@ void MakeControl(const std::shared_ptr<State>& d, const TemplateItem& item) {
       return ButtonProc(*d, self, id, message);
     };
   }
-  d->controls[id] = host().AddWindow(proc, d->window, id);
+  Window control = host().AddWindow(proc, d->window, id);
+  d->controls[id] = control;
+  host().windowTexts[control] = item.text;
+  host().windowRects[control] = Mapped(item.x, item.y, item.width, item.height);
+}
+
+// Where DS_CENTER puts the dialog: in the middle of the work area.
+sys::Rect CenteredWindow(const ParsedTemplate& t) {
+  sys::Rect client = Mapped(0, 0, t.width, t.height);
+  int width = client.right + 2 * kFrame, height = client.bottom + kCaption + 2 * kFrame;
+  const sys::Rect& area = host().workArea;
+  int left = area.left + (area.right - area.left - width) / 2;
+  int top = area.top + (area.bottom - area.top - height) / 2;
+  return sys::Rect{left, top, left + width, top + height};
+}
+
+// The font a control draws in: the fixed-pitch one once it was set, else the dialog's.
+int WidthInFontOf(Window window, const std::string& line) {
+  const State* d = host().dialog.get();
+  bool fixed = false;
+  if (d) {
+    for (const auto& [id, control] : d->controls)
+      if (control == window && d->fonts.count(id)) fixed = d->fonts.at(id) == kFixedFont;
+  }
+  int width = 0;
+  for (char c : line) width += fixed ? kFixedWidth : CharWidth(c);
+  return width;
 }
 
 Window FirstTabStop(const State& d) {
@@ -174,6 +278,12 @@ void MoveFocusToNextTabStop(State& d) {
   std::size_t at = 0;
   while (at < stops.size() && stops[at] != d.focus) ++at;
   d.focus = stops[(at + 1) % stops.size()];
+}
+
+Window ListBoxOf(const State& d) {
+  for (const TemplateItem& item : d.layout.items)
+    if (item.classAtom == kListBoxAtom) return host().Child(d.window, item.id);
+  return 0;
 }
 
 bool BelongsTo(const State& d, Window window) {
@@ -224,14 +334,18 @@ ParsedTemplate ParseDialogTemplate(const std::uint8_t* bytes) {
   return t;
 }
 
-void Host::PressKey(std::uint16_t key) { queue.push_back({0, kWmKeyDown, key, 0}); }
-void Host::PressAltF4() { queue.push_back({0, kWmSysKeyDown, kVkF4, 0}); }
-void Host::Click(int control) { queue.push_back({control, kWmLButtonUp, 0, 0}); }
-void Host::DoubleClickItem(int index) { queue.push_back({100, kWmLButtonDblClk, 0, index}); }
-void Host::QueueQuit(int exitCode) {
-  queue.push_back({0, kWmQuit, static_cast<WParam>(exitCode), 0});
+void Host::PressKey(std::uint16_t key) { queue.push_back({0, kWmKeyDown, key, 0, inputFor}); }
+void Host::PressCtrl(std::uint16_t key) { queue.push_back({0, kWmKeyDown, key, kCtrlHeld, inputFor}); }
+void Host::TypeText(const std::string& text) {
+  for (char c : text) queue.push_back({0, kWmChar, static_cast<unsigned char>(c), 0, inputFor});
 }
-void Host::QueueFailure() { queue.push_back({0, 0, 0, -1}); }
+void Host::PressAltF4() { queue.push_back({0, kWmSysKeyDown, kVkF4, 0, inputFor}); }
+void Host::Click(int control) { queue.push_back({control, kWmLButtonUp, 0, 0, inputFor}); }
+void Host::DoubleClickItem(int index) { queue.push_back({kTheListBox, kWmLButtonDblClk, 0, index, inputFor}); }
+void Host::QueueQuit(int exitCode) {
+  queue.push_back({0, kWmQuit, static_cast<WParam>(exitCode), 0, inputFor});
+}
+void Host::QueueFailure() { queue.push_back({0, 0, 0, -1, inputFor}); }
 
 }  // namespace fake
 
@@ -249,12 +363,16 @@ Window CreateDialogIndirect(Instance, const void* dialogTemplate, Window owner,
   auto d = std::make_shared<fake::Host::DialogState>();
   d->layout = fake::ParseDialogTemplate(bytes);
   h.dialogTemplates.emplace_back(bytes, bytes + d->layout.size);
+  ++h.dialogsMade;
   d->owner = owner;
   d->procedure = procedure;
   h.dialog = d;
   d->window = h.AddWindow([d](Window dialog, unsigned message, WParam wParam, LParam lParam) {
     return fake::DialogWindowProc(*d, dialog, message, wParam, lParam);
   });
+  d->caption = d->layout.caption;
+  h.windowTexts[d->window] = d->caption;
+  d->windowRect = h.windowRects[d->window] = fake::CenteredWindow(d->layout);
   for (const fake::TemplateItem& item : d->layout.items) fake::MakeControl(d, item);
   Window first = fake::FirstTabStop(*d);
   if (procedure(d->window, kWmInitDialog, first, 0)) d->focus = first;
@@ -312,7 +430,7 @@ bool DestroyAcceleratorTable(Accelerators table) { return host().liveAccelerator
 
 int GetMessage(Message* message) {
   fake::Host& h = host();
-  if (h.queue.empty()) {
+  if (h.queue.empty() || h.queue.front().dialog > h.dialogsMade) {  // nothing for this window yet
     ++h.emptyQueueReads;
     return -1;
   }
@@ -327,7 +445,9 @@ int GetMessage(Message* message) {
   if (input.message == 0) return -1;  // QueueFailure
   if (h.dialog) {
     h.dialog->ownerDisabledInLoop &= h.disabled.count(h.dialog->owner) != 0;
-    message->window = input.control ? h.Child(h.dialog->window, input.control) : h.dialog->focus;
+    message->window = input.control == fake::kTheListBox ? fake::ListBoxOf(*h.dialog)
+                      : input.control                     ? h.Child(h.dialog->window, input.control)
+                                                          : h.dialog->focus;
   }
   message->message = input.message;
   message->wParam = input.wParam;
@@ -339,6 +459,7 @@ int GetMessage(Message* message) {
 bool PeekMessage(Message* message, unsigned first, unsigned last, unsigned remove) {
   std::vector<fake::Host::Input>& queue = host().queue;
   for (auto input = queue.begin(); input != queue.end(); ++input) {
+    if (input->dialog > host().dialogsMade) break;  // not typed yet
     bool inRange = input->message >= first && input->message <= last;
     if (!inRange && input->message != fake::kWmQuit) continue;  // as Win32: WM_QUIT whatever the range
     *message = Message{};
@@ -356,10 +477,12 @@ bool TranslateAccelerator(Window window, Accelerators table, Message* message) {
   auto found = host().liveAccelerators.find(table);
   if (found == host().liveAccelerators.end()) return false;
   bool alt = message->message == fake::kWmSysKeyDown;
+  bool ctrl = (message->lParam & fake::kCtrlHeld) != 0;
   if (message->message != fake::kWmKeyDown && !alt) return false;
   for (const Accel& entry : found->second) {
-    bool wantsAlt = (entry.flags & fake::kFAlt) != 0;
-    if ((entry.flags & kFVirtKey) && entry.key == message->wParam && wantsAlt == alt) {
+    bool wantsAlt = (entry.flags & fake::kFAlt) != 0, wantsCtrl = (entry.flags & kFControl) != 0;
+    if ((entry.flags & kFVirtKey) && entry.key == message->wParam && wantsAlt == alt &&
+        wantsCtrl == ctrl) {
       host().Send(window, kWmCommand, fake::MakeWParam(entry.command, 1), 0);
       return true;
     }
@@ -392,5 +515,80 @@ LResult DispatchMessage(const Message* message) {
 }
 
 void PostQuitMessage(int exitCode) { host().quitPosts.push_back(exitCode); }
+
+std::string GetWindowText(Window window) {
+  auto text = host().windowTexts.find(window);
+  return text == host().windowTexts.end() ? std::string() : text->second;
+}
+
+bool SetWindowText(Window window, const char* text) {
+  fake::Host& h = host();
+  if (!h.IsWindow(window)) return false;
+  h.windowTexts[window] = text;
+  if (h.dialog && h.dialog->window == window) h.dialog->caption = text;
+  if (h.dialog) {
+    for (const auto& [id, control] : h.dialog->controls)
+      if (control == window) h.dialog->texts[id] = text;
+  }
+  return true;
+}
+
+Window GetWindow(Window window, unsigned relation) {
+  fake::Host& h = host();
+  const std::vector<Window>& order = h.documentOrder;
+  if (relation == kGwChild) return window == h.mdiClient && !order.empty() ? order.front() : 0;
+  if (relation == kGwHwndNext) {
+    auto at = std::find(order.begin(), order.end(), window);
+    return at == order.end() || at + 1 == order.end() ? 0 : *(at + 1);
+  }
+  if (relation == kGwOwner) return h.owners.count(window) ? h.owners.at(window) : 0;
+  return 0;
+}
+
+bool GetWindowRect(Window window, Rect* rect) {
+  auto found = host().windowRects.find(window);
+  if (found == host().windowRects.end()) return false;
+  *rect = found->second;
+  return true;
+}
+
+bool MoveWindow(Window window, const Rect& rect) {
+  fake::Host& h = host();
+  if (!h.IsWindow(window)) return false;
+  h.windowRects[window] = rect;
+  if (h.dialog && h.dialog->window == window) h.dialog->windowRect = rect;
+  return true;
+}
+
+// As Win32 does, with MulDiv's rounding.
+bool MapDialogRect(Window, Rect* rect) {
+  auto across = [](std::int32_t v) { return (v * fake::kDialogBaseX + 2) / 4; };
+  auto down = [](std::int32_t v) { return (v * fake::kDialogBaseY + 4) / 8; };
+  *rect = Rect{across(rect->left), down(rect->top), across(rect->right), down(rect->bottom)};
+  return true;
+}
+
+Rect WorkArea() { return host().workArea; }
+
+Font FixedPitchFont() { return fake::kFixedFont; }
+
+// Lines broken at CR LF, LF or CR; a line wider than wrapWidth takes as many lines as it
+// needs at that width.
+bool TextSize(Window window, const char* text, std::size_t length, int wrapWidth, int* width,
+              int* height) {
+  std::string all(text, length);
+  int widest = 0, lines = 0;
+  for (std::size_t start = 0;;) {
+    std::size_t end = all.find_first_of("\r\n", start);
+    int w = fake::WidthInFontOf(window, all.substr(start, end == std::string::npos ? end : end - start));
+    lines += wrapWidth > 0 && w > wrapWidth ? (w + wrapWidth - 1) / wrapWidth : 1;
+    widest = std::max(widest, wrapWidth > 0 ? std::min(w, wrapWidth) : w);
+    if (end == std::string::npos) break;
+    start = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  *width = widest;
+  *height = lines * fake::kLineHeight;
+  return true;
+}
 
 }  // namespace sys

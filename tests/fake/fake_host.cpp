@@ -66,8 +66,10 @@ Host::Host() {
     return answer == mainAnswers.end() ? LResult{0} : answer->second;
   });
   mdiClient = AddWindow(
-      [this](Window, unsigned message, WParam, LParam) {
-        return message == qz::MDIGETACTIVE ? static_cast<LResult>(activeChild) : LResult{0};
+      [this](Window, unsigned message, WParam wParam, LParam) {
+        if (message == qz::MDIGETACTIVE) return static_cast<LResult>(activeChild);
+        if (message == sys::kWmMdiActivate && IsWindow(static_cast<Window>(wParam))) Activate(wParam);
+        return LResult{0};
       },
       main);
 }
@@ -82,7 +84,19 @@ Window Host::AddWindow(WindowProc proc, Window parent, int id) {
 void Host::RemoveWindow(Window window) {
   windows_.erase(window);
   editors_.erase(window);
-  if (activeChild == window) activeChild = 0;
+  windowTexts.erase(window);
+  windowRects.erase(window);
+  documentOrder.erase(std::remove(documentOrder.begin(), documentOrder.end(), window),
+                      documentOrder.end());
+  if (activeChild == window) activeChild = documentOrder.empty() ? 0 : documentOrder.front();
+}
+
+// As the MDI client does: the activated child goes to the top of its order.
+void Host::Activate(Window document) {
+  documentOrder.erase(std::remove(documentOrder.begin(), documentOrder.end(), document),
+                      documentOrder.end());
+  documentOrder.insert(documentOrder.begin(), document);
+  activeChild = document;
 }
 
 LResult Host::Send(Window window, unsigned message, WParam wParam, LParam lParam) {
@@ -99,15 +113,16 @@ Window Host::Child(Window parent, int id) const {
   return 0;
 }
 
-Window Host::AddDocument(const std::string& text) {
+Window Host::AddDocument(const std::string& text, const std::string& title) {
   Window document = AddWindow([](Window, unsigned, WParam, LParam) { return LResult{0}; }, mdiClient);
+  windowTexts[document] = title;
   auto editor = std::make_shared<Editor>();
   editor->buffer.SetText(text);
   editors_[document] = editor;
   AddWindow([editor](Window, unsigned message, WParam wParam,
                      LParam lParam) { return EditorProc(*editor, message, wParam, lParam); },
             document, qz::kEditorControlId);
-  activeChild = document;
+  Activate(document);
   if (!qz::hostContext.hwndEdit) qz::hostContext.hwndEdit = EditorWindowOf(document);
   return document;
 }

@@ -97,7 +97,14 @@ class Host {
   Window main = 0, mdiClient = 0;
   std::map<unsigned, LResult> mainAnswers;  // message -> result; others give 0
   Window activeChild = 0;
-  Window AddDocument(const std::string& text = "");  // gives the document window, now active
+  // Gives the document window, now active and at the top of the MDI client's order.
+  Window AddDocument(const std::string& text = "", const std::string& title = "");
+  void Activate(Window document);          // as WM_MDIACTIVATE to the MDI client
+  std::vector<Window> documentOrder;       // the MDI client's children, top first
+  std::map<Window, Window> owners;         // GW_OWNER, where a test sets one
+  std::map<Window, std::string> windowTexts;  // GetWindowText and SetWindowText; controls' too
+  std::map<Window, sys::Rect> windowRects;    // on the screen, or in the parent's client area
+  sys::Rect workArea{0, 0, 1024, 740};
   Editor& EditorOf(Window document);
   Window EditorWindowOf(Window document) const;
 
@@ -178,20 +185,28 @@ class Host {
     unsigned message;
     WParam wParam;
     LParam lParam;
+    int dialog;  // see inputFor
   };
+  // Input is for the dialog of that number, counting every dialog made from 1: it waits
+  // until that one is made, so that it is not taken for keys typed ahead of it. 0: at once.
+  int inputFor = 0;
   std::vector<Input> queue;
   void PressKey(std::uint16_t key);   // a key down at the focus
+  void TypeText(const std::string& text);  // a character (WM_CHAR) at the focus for each byte
+  void PressCtrl(std::uint16_t key);  // the key with Ctrl held, as a key down at the focus
   void PressAltF4();
   void Click(int control);            // a mouse click on a button
-  void DoubleClickItem(int index);    // on an entry of the list box
+  void DoubleClickItem(int index);    // on an entry of the dialog's list box
   void QueueQuit(int exitCode);       // GetMessage gives 0 (WM_QUIT)
   void QueueFailure();                // GetMessage gives -1
   int emptyQueueReads = 0;            // GetMessage found no input left; it gave -1
 
   std::vector<std::vector<std::uint8_t>> dialogTemplates;  // every template created
+  int dialogsMade = 0;
   std::map<sys::Accelerators, std::vector<sys::Accel>> liveAccelerators;
   int acceleratorsMade = 0;
   bool failCreateDialog = false;
+  std::size_t listBoxRoom = ~std::size_t{0};  // entries a list box takes; the next gives LB_ERRSPACE
   std::set<Window> disabled;          // windows that EnableWindow turned off
   std::vector<int> quitPosts;         // every PostQuitMessage code
 
@@ -224,17 +239,27 @@ class Host {
 };
 
 // Win32 values only the fake's dialog model needs.
-constexpr unsigned kWmQuit = 0x0012, kWmKeyDown = 0x0100, kWmSysKeyDown = 0x0104;
+constexpr unsigned kWmQuit = 0x0012, kWmKeyDown = 0x0100, kWmChar = 0x0102, kWmSysKeyDown = 0x0104;
+constexpr unsigned kWmSetText = 0x000C;
 constexpr unsigned kWmSysCommand = 0x0112, kWmLButtonUp = 0x0202, kWmLButtonDblClk = 0x0203;
 constexpr WParam kScClose = 0xF060;
 constexpr unsigned kLbnSelChange = 1, kLbnDblClk = 2;
 constexpr int kIdCancel = 2;
 constexpr std::uint16_t kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B;
 constexpr std::uint16_t kVkUp = 0x26, kVkDown = 0x28, kVkF4 = 0x73;
+constexpr int kTheListBox = -1;  // Input::control: the open dialog's list box, whatever its id
 
 // The fake's font: a capital W is wide, every other character narrow, so that the
-// widest name need not be the longest.
+// widest name need not be the longest; lines are kLineHeight pixels. The fixed-pitch font's
+// characters are all kFixedWidth wide.
 constexpr int CharWidth(char c) { return c == 'W' ? 12 : 5; }
+constexpr int kLineHeight = 13, kFixedWidth = 8;
+constexpr sys::Font kFixedFont = 0xF1;
+// A dialog unit is a quarter of the dialog font's average width across, an eighth of its
+// height down.
+constexpr int kDialogBaseX = 6, kDialogBaseY = 13;
+// A dialog's frame and caption, around its client area.
+constexpr int kFrame = 3, kCaption = 19;
 
 // A DLGTEMPLATE read back field by field (texts as ASCII).
 struct TemplateItem {
@@ -268,6 +293,15 @@ struct Host::DialogState {
   std::vector<std::string> items;  // the list box's entries
   int selection = -1;              // the list box's, or -1
   int horizontalExtent = 0;        // the list box's scrollable width in pixels
+  std::size_t storageAsked = 0;    // LB_INITSTORAGE's count
+  bool redraw = true;              // the list box's, as WM_SETREDRAW left it
+  int addsWhileRedrawn = 0;        // entries added while it redrew after each
+  std::pair<int, int> editSelection{0, 0};  // the edit box's, from EM_SETSEL, -1 as the end
+  std::size_t editLimit = 30000;   // the edit box's, from EM_SETLIMITTEXT (0: as large as can be)
+  std::map<int, sys::Font> fonts;  // WM_SETFONT, by control id
+  std::map<int, std::string> texts;  // each control's last text, kept after the dialog is gone
+  std::string caption;             // the dialog's, likewise
+  sys::Rect windowRect;            // the dialog's on the screen, likewise
   std::map<int, Window> controls;  // by id, kept after the dialog is gone
   Window focus = 0, focusAtOpen = 0;
   bool shown = false, destroyed = false;

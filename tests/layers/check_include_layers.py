@@ -12,7 +12,7 @@ import sys
 
 SHARED = [["platform"], ["host"]]
 STACKS = [
-    SHARED + [["script/engine"], ["script/functions", "script/libraries"], ["plugin"]],
+    SHARED + [["dialogs"], ["script/engine"], ["script/functions", "script/libraries"], ["plugin"]],
     SHARED + [["standin/model"], ["standin/base"], ["standin/windows", "standin/automation"],
               ["standin/plugin"], ["standin"]],
 ]

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/dialog_template.h"
 #include "tests/fake/fake_host.h"
+#include "tests/unit/template_rows.h"
 
 namespace qz {
 namespace {
@@ -17,14 +17,6 @@ using ::testing::ElementsAre;
 using ::testing::Pair;
 
 // --- the template --------------------------------------------------------
-
-struct ItemRow {
-  std::uint16_t id;
-  std::uint16_t classAtom;
-  const char* text;
-  std::int16_t x, y, width, height;
-  std::uint32_t style, extendedStyle;
-};
 
 TEST(ChooserTemplate, HeaderMatchesTheLayout) {
   std::vector<std::uint8_t> bytes = ChooserTemplate();
@@ -46,29 +38,11 @@ TEST(ChooserTemplate, HeaderMatchesTheLayout) {
 }
 
 TEST(ChooserTemplate, ItemsMatchTheLayoutInCreationOrder) {
-  const ItemRow expected[] = {
-      {100, 0x0083, "", 2, 2, 134, 67, 0x50110101, 0x200},
-      {1, 0x0080, "Run!", 3, 71, 53, 15, 0x50010001, 0},
-      {105, 0x0080, "Cancel", 83, 71, 53, 15, 0x50010000, 0},
-  };
   std::vector<std::uint8_t> bytes = ChooserTemplate();
-  fake::ParsedTemplate t = fake::ParseDialogTemplate(bytes.data());
-  ASSERT_EQ(t.items.size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) {
-    SCOPED_TRACE("item " + std::to_string(i));
-    const fake::TemplateItem& item = t.items[i];
-    const ItemRow& row = expected[i];
-    EXPECT_EQ(item.id, row.id);
-    EXPECT_EQ(item.classAtom, row.classAtom);
-    EXPECT_EQ(item.text, row.text);
-    EXPECT_EQ(item.x, row.x);
-    EXPECT_EQ(item.y, row.y);
-    EXPECT_EQ(item.width, row.width);
-    EXPECT_EQ(item.height, row.height);
-    EXPECT_EQ(item.style, row.style);
-    EXPECT_EQ(item.extendedStyle, row.extendedStyle);
-    EXPECT_EQ(item.creationDataSize, 0);
-  }
+  test::ExpectItems(fake::ParseDialogTemplate(bytes.data()),
+                    {{100, 0x0083, "", 2, 2, 134, 67, 0x50110101, 0x200},
+                     {1, 0x0080, "Run!", 3, 71, 53, 15, 0x50010001, 0},
+                     {105, 0x0080, "Cancel", 83, 71, 53, 15, 0x50010000, 0}});
 }
 
 TEST(ChooserTemplate, ItemsAreDwordAlignedWithZeroPadding) {

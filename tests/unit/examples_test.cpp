@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "plugin/runner.h"
 #include "tests/fake/fake_host.h"
@@ -110,12 +113,122 @@ TEST(Examples, TheQzSamplesAreOneUndoStep) {
   }
 }
 
+// The samples that ask their user: the answers the fake's user gives, over documents of the
+// given texts and titles, the last one active.
+struct AskingCase {
+  const char* file;
+  std::vector<std::pair<const char*, const char*>> documents;  // text, title
+  qzhost::Position caret, anchor;                              // of the active document
+  std::function<void(fake::Host&)> user;                       // input for the dialogs, in turn
+  std::vector<const char*> textsAfter;                         // of each document, in order
+  const char* selectionAfter;  // of the active document, caret-anchor; nullptr: not looked at
+  const char* box;             // of QZ_MsgBox, nullptr for none
+  const char* shownStart;      // the start of qz.show's text, nullptr for no window
+};
+
+// Typed into dialog n (from 1), then Enter; Escape for a null text.
+void Answer(fake::Host& h, int n, const char* typed) {
+  h.inputFor = n;
+  if (!typed) return h.PressKey(fake::kVkEscape);
+  h.TypeText(typed);
+  h.PressKey(fake::kVkReturn);
+}
+
+const AskingCase kAskingCases[] = {
+    {"goto_line.lua", {{"a\r\nb\r\nc\r\nd", ""}}, {0, 1}, {0, 1},
+     [](fake::Host& h) { Answer(h, 1, "3"); }, {"a\r\nb\r\nc\r\nd"}, "2:0-2:0", nullptr, nullptr},
+    {"goto_line.lua", {{"a\r\nb", ""}}, {1, 1}, {1, 1},
+     [](fake::Host& h) { Answer(h, 1, "9"); }, {"a\r\nb"}, "1:1-1:1",
+     "There is no line 9: give a whole number from 1 to 2.", nullptr},
+    {"goto_line.lua", {{"a\r\nb", ""}}, {1, 1}, {1, 1},
+     [](fake::Host& h) { Answer(h, 1, nullptr); }, {"a\r\nb"}, "1:1-1:1", nullptr, nullptr},
+    {"surround_selection.lua", {{"say hello there", ""}}, {0, 4}, {0, 9},
+     [](fake::Host& h) { Answer(h, 1, "("); }, {"say (hello) there"}, "0:4-0:11", nullptr, nullptr},
+    {"surround_selection.lua", {{"one\r\ntwo", ""}}, {1, 1}, {0, 2},
+     [](fake::Host& h) { Answer(h, 1, "**"); }, {"on**e\r\nt**wo"}, "0:2-1:3", nullptr, nullptr},
+    {"word_count.lua", {{"One two two\r\nthree, one", ""}}, {0, 0}, {0, 0},
+     [](fake::Host& h) { Answer(h, 1, ""); }, {"One two two\r\nthree, one"}, nullptr, nullptr,
+     "Counts of the document\r\n\r\n  lines               2\r\n  words               5\r\n"
+     "  characters         21\r\n\r\nWords used most\r\n\r\n    1. one                           2\r\n"
+     "    2. two                           2\r\n    3. three                         1"},
+    {"replace_in_all_documents.lua", {{"a cat", "C:\\a.txt"}, {"no match", "C:\\b.txt"}, {"cat\r\ncat cat", "C:\\c.txt"}},
+     {0, 0}, {0, 0},
+     [](fake::Host& h) {
+       Answer(h, 1, "cat");
+       Answer(h, 2, "dog");
+       h.onMessageBox = [](const fake::ShownBox& box) { return box.style == 0x23u ? 6 : 1; };  // Yes
+     },
+     {"a dog", "no match", "dog\r\ndog dog"}, nullptr, "4 replacements in 2 of 3 documents.", nullptr},
+    {"replace_in_all_documents.lua", {{"a cat", "C:\\a.txt"}, {"cat", "C:\\c.txt"}}, {0, 0}, {0, 0},
+     [](fake::Host& h) {
+       Answer(h, 1, "cat");
+       Answer(h, 2, "dog");
+       h.onMessageBox = [](const fake::ShownBox&) { return 7; };  // No
+     },
+     {"a cat", "cat"}, nullptr, nullptr, nullptr},
+    {"insert_title.lua", {{"x", "C:\\work\\notes.txt"}}, {0, 0}, {0, 0}, [](fake::Host&) {},
+     {"C:\\work\\notes.txtx"}, nullptr, nullptr, nullptr},
+};
+
+std::string Place(const qzhost::TextBuffer& b) {
+  return std::to_string(b.caret().line) + ":" + std::to_string(b.caret().column) + "-" +
+         std::to_string(b.anchor().line) + ":" + std::to_string(b.anchor().column);
+}
+
+TEST(Examples, EachScriptThatAsksDoesItsJob) {
+  for (const AskingCase& c : kAskingCases) {
+    SCOPED_TRACE(c.file);
+    fake::HostGuard host;
+    std::vector<fake::Window> documents;
+    for (const auto& [text, title] : c.documents) documents.push_back(host->AddDocument(text, title));
+    qzhost::TextBuffer& active = host->EditorOf(documents.back()).buffer;
+    active.SetSelection(c.caret, c.anchor);
+    c.user(*host);
+
+    ScriptRunner(kExamples + c.file);
+
+    for (std::size_t i = 0; i < documents.size(); ++i)
+      EXPECT_EQ(host->EditorOf(documents[i]).buffer.Text(), c.textsAfter[i]) << "document " << i;
+    EXPECT_EQ(host->activeChild, documents.back()) << "the active document is active again";
+    if (c.selectionAfter) {
+      EXPECT_EQ(Place(active), c.selectionAfter);
+    }
+    std::vector<std::string> texts;
+    for (const fake::ShownBox& box : host->boxes)
+      if (box.style == 0x40u) texts.push_back(box.text);
+    EXPECT_EQ(texts, c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+    if (c.shownStart) {
+      ASSERT_TRUE(host->dialog);
+      EXPECT_EQ(host->dialog->texts[113].substr(0, std::string(c.shownStart).size()), c.shownStart);
+    }
+    EXPECT_TRUE(host->queue.empty()) << "a dialog the case answered did not come";
+  }
+}
+
+// Each document the sample changed is one undo step.
+TEST(Examples, ReplacingInAllDocumentsIsOneUndoStepEach) {
+  const AskingCase& c = kAskingCases[6];
+  fake::HostGuard host;
+  std::vector<fake::Window> documents;
+  for (const auto& [text, title] : c.documents) documents.push_back(host->AddDocument(text, title));
+  c.user(*host);
+  ScriptRunner(kExamples + c.file);
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    qzhost::TextBuffer& b = host->EditorOf(documents[i]).buffer;
+    if (b.Text() == c.documents[i].first) continue;
+    EXPECT_TRUE(b.Undo());
+    EXPECT_EQ(b.Text(), c.documents[i].first);
+    EXPECT_FALSE(b.CanUndo());
+  }
+}
+
 TEST(Examples, EveryScriptHasACase) {
   std::set<std::string> files, covered;
   for (const auto& entry : std::filesystem::directory_iterator(kExamples)) {
     if (entry.path().extension() == ".lua") files.insert(entry.path().filename().string());
   }
   for (const ExampleCase& c : kCases) covered.insert(c.file);
+  for (const AskingCase& c : kAskingCases) covered.insert(c.file);
   EXPECT_EQ(files, covered);
 }
 

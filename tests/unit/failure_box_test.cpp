@@ -29,13 +29,13 @@ TEST(FailureBoxText, TheKindThenLuasMessageWithTheFileNameThenAnyHint) {
       {4, "not enough memory", "Lua out of memory!"},
       {1, path + ":1: attempt to index global 'string' (a nil value)",
        "Lua runtime error!\n\nsort_lines.lua:1: attempt to index global 'string' (a nil value)" + libraryHint +
-           "string`."},
+           "string`, or `#!qzlua all`."},
       {1, path + ":4: attempt to index global 'coroutine' (a nil value)",
        "Lua runtime error!\n\nsort_lines.lua:4: attempt to index global 'coroutine' (a nil value)" +
-           libraryHint + "base`."},
+           libraryHint + "base`, or `#!qzlua all`."},
       {1, path + ":1: attempt to call global 'require' (a nil value)",
        "Lua runtime error!\n\nsort_lines.lua:1: attempt to call global 'require' (a nil value)\n"
-       "This function opens with `#!qzlua package`."},
+       "This function opens with `#!qzlua package`, or `#!qzlua all`."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -53,7 +53,7 @@ TEST(FailureBoxText, AMessageOverAThousandBytesIsCutAndSaysSo) {
             "Lua runtime error!\n\na.lua:1: " + fits + "...\n(message cut at 1,000 bytes)");
   std::string hinted = FailureBoxText(1, path, head + "attempt to call global 'print' (a nil value)" +
                                                    std::string(2000, ' '));
-  EXPECT_EQ(hinted.substr(hinted.rfind('\n') + 1), "This function opens with `#!qzlua base`.");
+  EXPECT_EQ(hinted.substr(hinted.rfind('\n') + 1), "This function opens with `#!qzlua base`, or `#!qzlua all`.");
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(IoLibraryTest, FilesLeftOpenAreClosedWhenTheRunEnds) {
                 "local g = io.open(" + Quoted("lost.txt") + ", 'w')\ng:write('also')\ng = nil\n"
                 "error('ends here')"),
             "Lua runtime error!\n\nmain.lua:7: attempt to call global 'error' (a nil value)\n"
-            "This function opens with `#!qzlua base`.");
+            "This function opens with `#!qzlua base`, or `#!qzlua all`.");
   EXPECT_EQ(Contents("left.txt"), "kept");
   EXPECT_EQ(Contents("lost.txt"), "also");
 }

@@ -64,6 +64,10 @@ TEST(ScriptLibraries, EachNameOpensItsLibraryAndNoOther) {
           error("Lua's own whole numbers drop their fraction")
         end)"},
       {{}, "if print or string or table or math or pairs or type or _G or qz then error('a library') end"},
+      {{"all"}, "if not (print and coroutine and string and table and math and require and os and io and qz)"
+                " then error('all') end"},
+      {{"all", "base", "all"}, "if not (print and string.rep) then error('each once') end"},
+      {{"console"}, "if not print or tostring or string then error('print alone') end"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chunk);
@@ -72,10 +76,12 @@ TEST(ScriptLibraries, EachNameOpensItsLibraryAndNoOther) {
 }
 
 TEST(ScriptLibraries, KnowsExactlyItsWords) {
-  EXPECT_EQ(ScriptLibraryNames(), "base string table math package os io debug qz");
-  for (const ScriptLibrary& library : kScriptLibraries) EXPECT_TRUE(IsScriptLibrary(library.name));
-  for (const char* name : {"Debug", "coroutine", "Base", "", "base ", "lib"}) {
-    EXPECT_FALSE(IsScriptLibrary(name)) << name;
+  EXPECT_EQ(ScriptWordNames(), "base string table math package os io debug qz console all");
+  for (const ScriptLibrary& library : kScriptLibraries) EXPECT_TRUE(IsScriptWord(library.name));
+  EXPECT_TRUE(IsScriptWord("all"));
+  EXPECT_FALSE(IsScriptLibrary("all"));
+  for (const char* name : {"Debug", "coroutine", "Base", "", "base ", "lib", "ALL"}) {
+    EXPECT_FALSE(IsScriptWord(name)) << name;
   }
 }
 
@@ -107,13 +113,13 @@ TEST(LibraryHint, NamesTheWordThatOpensTheNilGlobal) {
     const char* message;
     std::string hint;
   } cases[] = {
-      {"C:\\s\\a.lua:3: attempt to index global 'string' (a nil value)", library + "string`."},
-      {"a.lua:1: attempt to index global 'coroutine' (a nil value)", library + "base`."},
-      {"a.lua:1: attempt to index global 'io' (a nil value)", library + "io`."},
-      {"a.lua:1: attempt to index global 'qz' (a nil value)", library + "qz`."},
-      {"a.lua:1: attempt to call global 'print' (a nil value)", function + "base`."},
-      {"a.lua:1: attempt to call global 'setmetatable' (a nil value)", function + "base`."},
-      {"a.lua:1: attempt to call global 'require' (a nil value)", function + "package`."},
+      {"C:\\s\\a.lua:3: attempt to index global 'string' (a nil value)", library + "string`, or `#!qzlua all`."},
+      {"a.lua:1: attempt to index global 'coroutine' (a nil value)", library + "base`, or `#!qzlua all`."},
+      {"a.lua:1: attempt to index global 'io' (a nil value)", library + "io`, or `#!qzlua all`."},
+      {"a.lua:1: attempt to index global 'qz' (a nil value)", library + "qz`, or `#!qzlua all`."},
+      {"a.lua:1: attempt to call global 'print' (a nil value)", function + "base`, or `#!qzlua all`."},
+      {"a.lua:1: attempt to call global 'setmetatable' (a nil value)", function + "base`, or `#!qzlua all`."},
+      {"a.lua:1: attempt to call global 'require' (a nil value)", function + "package`, or `#!qzlua all`."},
       {"a.lua:1: attempt to index global 'upper' (a nil value)", ""},
       {"a.lua:1: attempt to call global 'upper' (a nil value)", ""},
       {"a.lua:1: attempt to call field 'exit' (a nil value)", ""},

@@ -23,27 +23,13 @@ using test::kEightLines;
 using test::Results;
 using Messages = std::vector<unsigned>;
 
-// The eight lines, the caret at 7:3 and the anchor at 5:1; qz and the base library (for
-// the finalizer and pcall) open beside the nine functions.
-class QzLibrary : public test::EightLineDocumentTest {
+// The eight lines, the caret at 7:3 and the anchor at 5:1; qz and the base library open beside
+// the nine functions, and the constant tables.
+class QzLibrary : public test::QzDocumentTest {
  protected:
   QzLibrary() {
-    lua_pushcfunction(lua, luaopen_base);
-    lua_call(lua, 0, 0);
-    lua_pushcfunction(lua, OpenQzLibrary);
-    lua_pushstring(lua, "qz");
-    lua_call(lua, 1, 0);
     InstallConstantTables(lua);
     buffer().SetSelection({7, 3}, {5, 1});
-  }
-
-  // The error that a chunk raises, "" when it runs through.
-  std::string Error(const std::string& chunk) {
-    if (luaL_loadbuffer(lua, chunk.c_str(), chunk.size(), "=test") == 0 && lua_pcall(lua, 0, 0, 0) == 0)
-      return "";
-    std::string message = lua_isstring(lua, -1) ? lua_tostring(lua, -1) : "(not a text)";
-    lua_pop(lua, 1);
-    return message;
   }
 
   std::string Selection() {

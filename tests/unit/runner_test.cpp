@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "dialogs/script_dialogs.h"
 #include "lauxlib.h"
 #include "script/engine/traceback.h"
 #include "tests/fake/fake_host.h"
@@ -62,7 +63,7 @@ TEST_F(ScriptRunnerTest, AFailedRunShowsItsWarning) {
       {"runtime.lua", "#!qzlua base\nerror('stop')", "Lua runtime error!\n\nruntime.lua:2: stop"},
       {"nolibrary.lua", "print('hello')",
        "Lua runtime error!\n\nnolibrary.lua:1: attempt to call global 'print' (a nil value)\n"
-       "This function opens with `#!qzlua base`."},
+       "This function opens with `#!qzlua base`, or `#!qzlua all`."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,7 +129,7 @@ TEST_F(ScriptRunnerTest, EveryFailureWritesLuasMessageWithThePathAndLine) {
       {"gone.lua", nullptr, GatherTraceback, "Unable to execute script:\r{path}!",
        {"cannot open {path}"}},
       {"library.lua", "#!qzlua base strings\n", GatherTraceback, "Lua syntax error!",
-       {"{path}:1: unknown library 'strings' on the #!qzlua line (known: base string table math package os io debug qz)"}},
+       {"{path}:1: unknown library 'strings' on the #!qzlua line (known: base string table math package os io debug qz console all)"}},
       {"library_error.lua",
        "#!qzlua base\nlocal function check(ok)\n  assert(ok, 'not ok')\nend\ncheck(false)\n",
        GatherTraceback, "Lua runtime error!",
@@ -309,6 +310,96 @@ TEST_F(ScriptRunnerTest, MemoryThatRunsOutAnywhereBeforeTheScriptEndsInTheMemory
     EXPECT_EQ(host->lastDestroyedHeap.blocksLeftAtDestroy, 0u);
   }
   EXPECT_TRUE(host->heaps.empty());
+}
+
+// --- #!qzlua console ------------------------------------------------------
+
+// The console's window as the fake made it: its caption and text; "" and "" when none came.
+struct ConsoleWindow {
+  std::string caption, text;
+};
+
+class ConsoleTest : public ScriptRunnerTest {
+ protected:
+  ConsoleWindow Shown() {
+    if (!host->dialog) return {};
+    return {host->dialog->caption, host->dialog->texts[kReportBoxId]};
+  }
+};
+
+TEST_F(ConsoleTest, PrintAndTheStandardOutputShowInAWindowWhenTheRunEnds) {
+  ScriptRunner(Script("out.lua", "#!qzlua console io\nprint('a', 1)\nio.write('b\\n', 'c')\nio.stdout:write('d')"));
+  EXPECT_TRUE(host->boxes.empty());
+  EXPECT_EQ(host->dialogsMade, 1);
+  EXPECT_EQ(Shown().caption, "Lua script output");
+  EXPECT_EQ(Shown().text, "a\t1\r\nb\r\ncd");
+  EXPECT_EQ(host->debugOutput,
+            (std::vector<std::string>{"QZLua: a\t1\n", "QZLua: b\n", "QZLua: cd\n"}));  // as ever
+  EXPECT_EQ(host->dialog->owner, host->main);
+}
+
+TEST_F(ConsoleTest, TheWindowComesAfterTheFailureBox) {
+  int dialogsAtTheBox = -1;
+  host->onMessageBox = [&](const fake::ShownBox&) {
+    dialogsAtTheBox = host->dialogsMade;
+    return sys::kIdOk;
+  };
+  ScriptRunner(Script("fails.lua", "#!qzlua console\nprint('before')\nerror('boom')"));
+  EXPECT_EQ(dialogsAtTheBox, 0);
+  EXPECT_EQ(host->boxes.at(0).caption, "Lua script interface");
+  EXPECT_EQ(Shown().text, "before\r\n");
+}
+
+TEST_F(ConsoleTest, TheWindowComesAfterAStopOnYes) {
+  host->tickStep = 1000;  // a second passes at every look at the clock
+  int dialogsAtTheBox = -1;
+  host->onMessageBox = [&](const fake::ShownBox&) {
+    dialogsAtTheBox = host->dialogsMade;
+    return sys::kIdYes;
+  };
+  ScriptRunner(Script("endless.lua", "#!qzlua console\nprint('working')\nwhile true do end"));
+  EXPECT_EQ(dialogsAtTheBox, 0);
+  EXPECT_EQ(host->boxes.at(0).text, "The script is still running.\rStop it?");
+  EXPECT_EQ(host->dialogsMade, 1);
+  EXPECT_EQ(Shown().text, "working\r\n");
+}
+
+TEST_F(ConsoleTest, NoWindowWithoutTheWordOrWithoutOutput) {
+  const char* scripts[] = {
+      "#!qzlua base\nprint('x')",
+      "#!qzlua all\nprint('x') io.write('y')",  // all opens every library but console
+      "#!qzlua console\nlocal x = 1",
+      "#!qzlua console io\nio.write('')",
+  };
+  for (const char* source : scripts) {
+    SCOPED_TRACE(source);
+    ScriptRunner(Script("quiet.lua", source));
+    EXPECT_TRUE(host->boxes.empty()) << host->boxes[0].text;
+    EXPECT_EQ(host->dialogsMade, 0);
+  }
+}
+
+TEST_F(ConsoleTest, ConsoleAloneOpensPrintWithLuasOwnTexts) {
+  ScriptRunner(Script("alone.lua", "#!qzlua console\nprint(nil, true, 12, 'x')\nif tostring then error('base') end"));
+  EXPECT_TRUE(host->boxes.empty()) << host->boxes[0].text;
+  EXPECT_EQ(Shown().text, "nil\ttrue\t12\tx\r\n");
+}
+
+TEST_F(ConsoleTest, AFinalizersOutputAtTheStatesCloseShowsToo) {
+  ScriptRunner(Script("bye.lua", "#!qzlua console base\n"
+                                 "local p = newproxy(true) getmetatable(p).__gc = function() print('bye') end"));
+  EXPECT_EQ(Shown().text, "bye\r\n");
+}
+
+TEST_F(ConsoleTest, ItKeepsTheFirstMebibyteAndSaysHowMuchMoreThereWas) {
+  ScriptRunner(Script("much.lua", "#!qzlua console string\nfor i = 1, 3 do print(('x'):rep(600000)) end"));
+  std::string text = Shown().text;
+  const std::string note = "(751,427 more bytes of output are not shown: this window keeps the first 1 MiB)";
+  ASSERT_GT(text.size(), note.size());
+  EXPECT_EQ(text.substr(text.size() - note.size()), note);
+  EXPECT_EQ(text.substr(0, 600002), std::string(600000, 'x') + "\r\n");
+  // The kept MiB, its one line break made CR LF, then a line break and the note.
+  EXPECT_EQ(text.size(), (std::size_t{1} << 20) + 1 + 2 + note.size());
 }
 
 }  // namespace

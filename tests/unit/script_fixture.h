@@ -10,16 +10,21 @@
 #include "host/context.h"
 #include "lauxlib.h"
 #include "lua.h"
+#include "lualib.h"
 #include "script/engine/binding.h"
 #include "script/functions/script_functions.h"
+#include "script/libraries/qz_library.h"
 #include "tests/fake/fake_host.h"
 #include "tests/unit/lua_fixture.h"
 
 namespace qz::test {
 
-// A result as text: numbers in Lua's own form, strings quoted, others by type name.
+// A result as text: numbers in Lua's own form, strings quoted, booleans as themselves,
+// others by type name.
 inline std::string Describe(lua_State* L, int index) {
   switch (lua_type(L, index)) {
+    case LUA_TBOOLEAN:
+      return lua_toboolean(L, index) ? "true" : "false";
     case LUA_TNUMBER: {
       lua_pushvalue(L, index);
       std::string text = lua_tostring(L, -1);
@@ -72,6 +77,28 @@ class EightLineDocumentTest : public ScriptFunctionTest {
   qzhost::TextBuffer& buffer() { return editor().buffer; }
 
   fake::Window document = host->AddDocument();
+};
+
+// The same with Lua's base library (for finalizers and pcall) and qz open beside the nine
+// functions.
+class QzDocumentTest : public EightLineDocumentTest {
+ protected:
+  QzDocumentTest() {
+    lua_pushcfunction(lua, luaopen_base);
+    lua_call(lua, 0, 0);
+    lua_pushcfunction(lua, OpenQzLibrary);
+    lua_pushstring(lua, "qz");
+    lua_call(lua, 1, 0);
+  }
+
+  // The error that a chunk raises, "" when it runs through.
+  std::string Error(const std::string& chunk) {
+    if (luaL_loadbuffer(lua, chunk.c_str(), chunk.size(), "=test") == 0 && lua_pcall(lua, 0, 0, 0) == 0)
+      return "";
+    std::string message = lua_isstring(lua, -1) ? lua_tostring(lua, -1) : "(not a text)";
+    lua_pop(lua, 1);
+    return message;
+  }
 };
 
 using Results = std::vector<std::string>;

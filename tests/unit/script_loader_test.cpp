@@ -143,7 +143,7 @@ TEST_F(ScriptLoaderTest, AnUnknownNameIsASyntaxErrorThatNamesIt) {
     SCOPED_TRACE(c.source);
     EXPECT_EQ(Run(c.source), kSyntaxError);
     EXPECT_EQ(message_, path_ + ":1: unknown library '" + c.word +
-                            "' on the #!qzlua line (known: base string table math package os io debug qz)");
+                            "' on the #!qzlua line (known: base string table math package os io debug qz console all)");
     lua_getglobal(*lua_, "string");
     EXPECT_TRUE(lua_isnil(*lua_, -1)) << "a library opened before the refusal";
   }

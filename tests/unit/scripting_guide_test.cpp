@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -89,7 +90,7 @@ TEST(ScriptingGuide, HasARowForEachLibrary) {
     if (line.rfind("## ", 0) == 0) inSection = line == "## Lua's own libraries: `#!qzlua`";
     if (inSection && std::regex_match(line, m, row)) documented += (documented.empty() ? "" : " ") + m[1].str();
   }
-  EXPECT_EQ(documented, ScriptLibraryNames());
+  EXPECT_EQ(documented, ScriptWordNames());
 }
 
 // The lines of a section, from its heading up to the next heading of its level or above.
@@ -241,6 +242,47 @@ TEST(ScriptingGuide, LuaExamplesCompile) {
     EXPECT_EQ(LoadScript(lua, folder.Write("example.lua", chunk)), 0) << lua_tostring(lua, -1);
   }
   EXPECT_GT(blocks, 0) << "no ```lua blocks found";
+}
+
+// Each recipe runs as a chosen script runs, over a document of eight lines, with nobody to
+// answer: each box gives OK and each dialog nil at once, which a recipe must take in its
+// stride. A block that the line before names as a module ("`lib\lines.lua`:") is written
+// there instead, for the recipe that requires it. Only the failing script fails.
+TEST(ScriptingGuide, TheRecipesRun) {
+  std::vector<std::string> lines = GuideLines();
+  test::ScratchFolder folder;
+  std::filesystem::create_directories(folder.PathOf("lib"));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.PathOf(""));  // where a recipe's files go
+  const std::regex module("^.*`lib\\\\([a-z_]+)\\.lua`:$");
+  std::string section, previous;
+  int ran = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("## ", 0) == 0) section = lines[i];
+    if (lines[i] != "```lua") {
+      if (!lines[i].empty()) previous = lines[i];
+      continue;
+    }
+    std::string chunk;
+    while (++i < lines.size() && lines[i] != "```") chunk += lines[i] + "\n";
+    std::smatch named;
+    if (std::regex_match(previous, named, module)) {
+      folder.Write("lib/" + named[1].str() + ".lua", chunk);
+      continue;
+    }
+    SCOPED_TRACE(section + "\n" + chunk);
+    fake::HostGuard host;
+    host->AddDocument("line 0\r\nline 1\r\nline 2\r\nline 3\r\nTODO 4\r\nline 5\r\nline 6\r\nline 7");
+    ScriptRunner(folder.Write("recipe.lua", chunk));
+    ++ran;
+    std::vector<std::string> failures;
+    for (const fake::ShownBox& box : host->boxes)
+      if (box.caption == "Lua script interface") failures.push_back(box.text);
+    if (section == "## When a script fails") EXPECT_EQ(failures.size(), 1u);
+    else EXPECT_TRUE(failures.empty()) << failures[0];
+  }
+  std::filesystem::current_path(before);
+  EXPECT_GT(ran, 20);
 }
 
 // The lines of the first block of the given kind after line `from`, and the line after it.
