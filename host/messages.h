@@ -20,6 +20,18 @@ constexpr unsigned PASTE = 140;           // editor command: paste the clipboard
 constexpr unsigned BEGINUNDO = 225;       // editor command: the edits up to ENDUNDO are one undo step
 constexpr unsigned ENDUNDO = 226;         // editor command: closes BEGINUNDO's step; they nest
 
+// A message by its name, for the lists of those that a script may send.
+struct NamedMessage {
+  const char* name;
+  unsigned number;
+};
+
+inline bool IsListed(const NamedMessage* list, std::size_t count, unsigned number) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (list[i].number == number) return true;
+  return false;
+}
+
 constexpr int kEditorControlId = 1026;           // the editor's child id in a document window
 constexpr std::size_t kLineBufferSize = 16384;   // bytes for one GETLINE, the zero included
 constexpr std::int32_t kLineEndColumn = 16384;   // a column past the end of any line we read

@@ -3,7 +3,7 @@
 namespace qz {
 
 // In number order.
-const SystemMessage kSendableSystemMessages[] = {
+const NamedMessage kSendableSystemMessages[] = {
     {"WM_NULL", 0x0000},          {"WM_SETREDRAW", 0x000B},     {"WM_GETTEXTLENGTH", 0x000E},
     {"WM_CLOSE", 0x0010},         {"WM_CANCELMODE", 0x001F},    {"WM_GETFONT", 0x0031},
     {"WM_GETICON", 0x007F},       {"WM_NCHITTEST", 0x0084},     {"WM_KEYDOWN", 0x0100},
@@ -20,9 +20,7 @@ const SystemMessage kSendableSystemMessages[] = {
 const std::size_t kSendableSystemMessageCount = sizeof kSendableSystemMessages / sizeof kSendableSystemMessages[0];
 
 bool IsSendableSystemMessage(unsigned message) {
-  for (const SystemMessage& m : kSendableSystemMessages)
-    if (m.number == message) return true;
-  return false;
+  return IsListed(kSendableSystemMessages, kSendableSystemMessageCount, message);
 }
 
 }  // namespace qz

@@ -7,16 +7,13 @@
 
 #include <cstddef>
 
+#include "host/messages.h"
+
 namespace qz {
 
 constexpr unsigned kWmUser = 0x0400;  // WM_USER
 
-struct SystemMessage {
-  const char* name;  // as winuser.h names it
-  unsigned number;
-};
-
-extern const SystemMessage kSendableSystemMessages[];
+extern const NamedMessage kSendableSystemMessages[];  // named as winuser.h names them
 extern const std::size_t kSendableSystemMessageCount;
 
 bool IsSendableSystemMessage(unsigned message);  // one of those listed

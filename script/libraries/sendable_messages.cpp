@@ -5,7 +5,7 @@ namespace qz {
 // Our reading of the host's messages by their names: queries that give a number, switches
 // that take one (a line's bookmark among them: its line and on or off), and commands on the
 // editor's own text. In _QZM's order.
-const SendableMessage kSendableMessages[] = {
+const NamedMessage kSendableMessages[] = {
     {"ISCOLORSYNTAXENABLED", 2644},     {"ISWHITESPACEDISPLAYENABLE", 2834},
     {"ENABLETABEXPAND", 2835},          {"ISTABEXPANDENABLED", 2836},
     {"GETTABSIZE", 2846},               {"ISSMOOTHSCROLLINGENABLED", 2854},
@@ -43,9 +43,7 @@ const SendableMessage kSendableMessages[] = {
 const std::size_t kSendableMessageCount = sizeof kSendableMessages / sizeof kSendableMessages[0];
 
 bool IsSendableMessage(unsigned number) {
-  for (const SendableMessage& m : kSendableMessages)
-    if (m.number == number) return true;
-  return false;
+  return IsListed(kSendableMessages, kSendableMessageCount, number);
 }
 
 }  // namespace qz

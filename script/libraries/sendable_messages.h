@@ -5,14 +5,11 @@
 
 #include <cstddef>
 
+#include "host/messages.h"
+
 namespace qz {
 
-struct SendableMessage {
-  const char* name;  // as in _QZM
-  unsigned number;
-};
-
-extern const SendableMessage kSendableMessages[];
+extern const NamedMessage kSendableMessages[];  // named as in _QZM
 extern const std::size_t kSendableMessageCount;
 
 bool IsSendableMessage(unsigned number);

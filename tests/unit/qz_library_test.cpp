@@ -314,7 +314,7 @@ TEST_F(QzLibrary, ALineReadIsTheScriptsOwnBeforeLuaCanRunAFinalizer) {
 
 TEST(QzSendableMessages, AreExactlyNamedAsInQzm) {
   for (std::size_t i = 0; i < kSendableMessageCount; ++i) {
-    const SendableMessage& m = kSendableMessages[i];
+    const NamedMessage& m = kSendableMessages[i];
     SCOPED_TRACE(m.name);
     bool found = false;
     for (const Constant& c : ConstantData)
