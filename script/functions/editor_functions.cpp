@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/context.h"
 #include "host/editor.h"
@@ -29,19 +31,21 @@ sys::LResult ExecuteCommand(std::int32_t command, std::int32_t argument) {
 }
 
 // The undo groups that the script's QZ_ExeCmd opened and has not closed (ScriptUndoGroups),
-// all in the run's editor.
-struct OpenUndoGroups {
-  sys::Window editor = 0;
-  int count = 0;
-};
-OpenUndoGroups openUndoGroups;
+// a count for each editor: qz.activate moves the run's editor to another document.
+std::vector<std::pair<sys::Window, int>> openUndoGroups;
+
+int& OpenUndoGroupsOf(sys::Window editor) {
+  for (auto& [window, count] : openUndoGroups)
+    if (window == editor) return count;
+  return openUndoGroups.emplace_back(editor, 0).second;
+}
 
 void CountUndoGroup(std::int32_t command) {
   if (command == static_cast<std::int32_t>(BEGINUNDO)) {
-    openUndoGroups.editor = hostContext.hwndEdit;
-    ++openUndoGroups.count;
-  } else if (command == static_cast<std::int32_t>(ENDUNDO) && openUndoGroups.count > 0) {
-    --openUndoGroups.count;
+    ++OpenUndoGroupsOf(hostContext.hwndEdit);
+  } else if (command == static_cast<std::int32_t>(ENDUNDO)) {
+    int& count = OpenUndoGroupsOf(hostContext.hwndEdit);
+    if (count > 0) --count;
   }
 }
 
@@ -57,10 +61,12 @@ int QZ_ExeCmd(lua_State* L) {
   return 1;
 }
 
-ScriptUndoGroups::ScriptUndoGroups() { openUndoGroups = OpenUndoGroups{}; }
+ScriptUndoGroups::ScriptUndoGroups() { openUndoGroups.clear(); }
 
 ScriptUndoGroups::~ScriptUndoGroups() {
-  for (; openUndoGroups.count > 0; --openUndoGroups.count) EditorEndUndo(openUndoGroups.editor);
+  for (auto& [editor, count] : openUndoGroups)
+    for (; count > 0; --count) EditorEndUndo(editor);
+  openUndoGroups.clear();
 }
 
 // The paste goes by way of the clipboard, which is then given back whole. It is sent only

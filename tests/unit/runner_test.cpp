@@ -259,6 +259,23 @@ TEST_F(ScriptRunnerTest, UndoGroupsThatAScriptLeftOpenAreClosedWhenItsRunEnds) {
   }
 }
 
+// qz.activate moves the run's editor, here from the first document's to the active one's: each
+// editor gets the ENDUNDOs of its own groups.
+TEST_F(ScriptRunnerTest, UndoGroupsLeftOpenInTwoDocumentsAreClosedInEach) {
+  fake::Editor& first = host->EditorOf(host->AddDocument("one"));
+  fake::Editor& second = host->EditorOf(host->AddDocument("two"));
+  ScriptRunner(Script("two.lua", "#!qzlua qz\nQZ_ExeCmd(_QZC.BEGINUNDO) qz.activate(1)\n"
+                                 "QZ_ExeCmd(_QZC.BEGINUNDO) QZ_ExeCmd(_QZC.BEGINUNDO)"));
+  EXPECT_TRUE(host->boxes.empty());
+  for (fake::Editor* editor : {&first, &second}) {
+    int open = 0;
+    for (const auto& [command, argument] : editor->commands) open += command == 225 ? 1 : command == 226 ? -1 : 0;
+    EXPECT_EQ(open, 0);
+    ASSERT_FALSE(editor->commands.empty());
+    EXPECT_EQ(editor->commands.back().first, 226u);
+  }
+}
+
 // RunPlugin catches what escapes; the state must be closed on the way all the same.
 TEST_F(ScriptRunnerTest, AnErrorBoxThatThrowsStillClosesTheState) {
   host->onMessageBox = [](const fake::ShownBox&) -> int { throw std::bad_alloc(); };
