@@ -23,6 +23,9 @@ const AddressKey kLibFolder{};  // ... and of the script folder's lib\, as a tex
 // As Lua's on Windows: the folder separator, the template separator, the name's mark,
 // the program's folder, and the mark before which a C module's name is ignored.
 constexpr char kPackageConfig[] = "\\\n;\n?\n!\n-";
+constexpr char kBadModuleName[] =
+    "bad module name '%s': a name is parts of letters, digits, '_' and '-' joined by '.', none of "
+    "them a device name such as con";
 
 bool IsNamePart(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -77,22 +80,27 @@ int PreloadLoader(lua_State* L) {
   return 1;
 }
 
+// The template of `path` at or after *at, which then moves past it; empty after the last.
+// Empty templates between ';' are skipped, as Lua's loader skips them.
+std::string_view NextTemplate(const char** at) {
+  while (**at == ';') ++*at;
+  const char* end = std::strchr(*at, ';');
+  std::string_view pathTemplate(*at, end ? end - *at : std::strlen(*at));
+  *at += pathTemplate.size();
+  return pathTemplate;
+}
+
 // Every template is checked before any file is looked for, so that a refused one is
-// refused wherever it stands. The first template that is found is left on the stack.
+// refused wherever it stands.
 void CheckTemplates(lua_State* L, const char* path, std::string_view lib) {
   for (const char* at = path; *at;) {
-    if (*at == ';') {
-      ++at;
-      continue;
-    }
-    const char* end = std::strchr(at, ';');
-    std::string_view pathTemplate(at, end ? end - at : std::strlen(at));
+    std::string_view pathTemplate = NextTemplate(&at);
+    if (pathTemplate.empty()) break;
     std::string refusal = TemplateRefusal(pathTemplate, lib);
     if (!refusal.empty()) {
       lua_pushlstring(L, pathTemplate.data(), pathTemplate.size());
       RaiseAtScriptLine(L, "package.path's template '%s' is refused: it %s", lua_tostring(L, -1), refusal.c_str());
     }
-    at += pathTemplate.size();
   }
 }
 
@@ -104,14 +112,10 @@ void FindModuleFile(lua_State* L, const char* name, const char* path, std::strin
   luaL_Buffer notFound;
   luaL_buffinit(L, &notFound);
   for (const char* at = path; *at;) {
-    if (*at == ';') {
-      ++at;
-      continue;
-    }
-    const char* end = std::strchr(at, ';');
-    std::size_t length = end ? end - at : std::strlen(at);
+    std::string_view pathTemplate = NextTemplate(&at);
+    if (pathTemplate.empty()) break;
     luaL_addstring(&notFound, "\n\tno file '");  // before the push: a buffer takes only its own pushes
-    lua_pushlstring(L, at, length);
+    lua_pushlstring(L, pathTemplate.data(), pathTemplate.size());
     const char* file = luaL_gsub(L, lua_tostring(L, -1), "?", fileName);
     std::string refusal = TemplateRefusal(file, lib);  // "co?" and "m1" give a device
     if (!refusal.empty()) {
@@ -123,7 +127,6 @@ void FindModuleFile(lua_State* L, const char* name, const char* path, std::strin
     if (Exists(lua_tostring(L, -1))) return;
     luaL_addvalue(&notFound);
     luaL_addchar(&notFound, '\'');
-    at += length;
   }
   luaL_pushresult(&notFound);
   lua_pushnil(L);
@@ -131,10 +134,7 @@ void FindModuleFile(lua_State* L, const char* name, const char* path, std::strin
 
 int LuaLoader(lua_State* L) {
   const char* name = luaL_checkstring(L, 1);
-  if (!IsModuleName(name)) {
-    RaiseAtScriptLine(L, "bad module name '%s': a name is parts of letters, digits, '_' and '-' joined by '.', "
-                         "none of them a device name such as con", name);
-  }
+  if (!IsModuleName(name)) RaiseAtScriptLine(L, kBadModuleName, name);
   PushPackageField(L, "path");
   const char* path = lua_tostring(L, -1);
   if (!path) RaiseAtScriptLine(L, "'package.path' must be a string");
@@ -218,10 +218,7 @@ void InitModuleTable(lua_State* L, const char* name) {
 // option is called with it.
 int Module(lua_State* L) {
   const char* name = luaL_checkstring(L, 1);
-  if (!IsModuleName(name)) {
-    return luaL_error(L, "bad module name '%s': a name is parts of letters, digits, '_' and '-' joined by '.', "
-                         "none of them a device name such as con", name);
-  }
+  if (!IsModuleName(name)) return luaL_error(L, kBadModuleName, name);
   int options = lua_gettop(L);
   for (int i = 2; i <= options; ++i) luaL_checktype(L, i, LUA_TFUNCTION);
   lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
