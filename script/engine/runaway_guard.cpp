@@ -72,11 +72,11 @@ void RunawayGuard::EndStretch() {
   lookDue_ = RunningMs(now) >= kRunawayQuestionMs;
 }
 
-StopwatchPaused::StopwatchPaused() {
+BoxOpen::BoxOpen() {
   if (RunawayGuard::active_) RunawayGuard::active_->BeginStretch();
 }
 
-StopwatchPaused::~StopwatchPaused() {
+BoxOpen::~BoxOpen() {
   if (RunawayGuard::active_) RunawayGuard::active_->EndStretch();
 }
 

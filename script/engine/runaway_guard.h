@@ -53,7 +53,7 @@ class RunawayGuard {
   friend void LookIfDue(lua_State* L);
   friend void LookAtStopwatch(lua_State* L);
   friend void RaiseExit(lua_State* L, int code, const char* where);
-  friend class StopwatchPaused;
+  friend class BoxOpen;
 
   inline static RunawayGuard* active_ = nullptr;  // the guard that looks
 
@@ -105,12 +105,12 @@ void RaiseExit(lua_State* L, int code, const char* where);
 
 // While one lives, a box or a question of the script's is open: of the time, as of a host
 // call's, at most the first second counts.
-class StopwatchPaused {
+class BoxOpen {
  public:
-  StopwatchPaused();
-  ~StopwatchPaused();
-  StopwatchPaused(const StopwatchPaused&) = delete;
-  StopwatchPaused& operator=(const StopwatchPaused&) = delete;
+  BoxOpen();
+  ~BoxOpen();
+  BoxOpen(const BoxOpen&) = delete;
+  BoxOpen& operator=(const BoxOpen&) = delete;
 };
 
 }  // namespace qz

@@ -61,7 +61,7 @@ int QZ_MsgBox(lua_State* L) {
   int n = lua_gettop(L);
   const char* text = n >= 1 ? ArgTextOrNull(L, 1) : nullptr;
   const char* caption = n >= 2 ? ArgTextOrNull(L, 2) : kDefaultCaption;
-  StopwatchPaused open;  // of the time the box is open, at most a second counts
+  BoxOpen open;  // of the time the box is open, at most a second counts
   sys::MessageBox(hostContext.hwndMain, text, caption, sys::kMbOk | sys::kMbIconInformation);
   return 0;
 }

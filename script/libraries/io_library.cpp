@@ -263,7 +263,7 @@ int NoLinesOr(lua_State* L) {
 
 // As Lua's own setvbuf, but the buffer is a userdata, in the script's heap and under its
 // memory cap, kept beside the file in the table of files for as long as the file lives: the
-// C runtime would take it from the host's heap, where 94 buffers once took 1.8 GiB. The
+// C runtime would take it from the host's heap, outside the cap, as large as a script asks. The
 // standard handles keep theirs: they outlive the run, and their writes go elsewhere.
 int SetvbufInScriptHeap(lua_State* L) {
   static const char* const kModeNames[] = {"no", "full", "line", nullptr};

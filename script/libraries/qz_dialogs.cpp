@@ -19,7 +19,7 @@ template <typename Show>
 int Shown(const char* name, Show show) {
   int end;
   {
-    StopwatchPaused open;
+    BoxOpen open;
     end = show(DialogOwner());
   }
   if (end == kDialogNotMade) WriteDebugLine(std::string(name) + ": no window could be made for it");
