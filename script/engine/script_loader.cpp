@@ -57,23 +57,24 @@ struct ScriptFile {
   }
 
   // The rest of the first line, which started with '#', its line break read but not kept:
-  // pushed, in Lua's heap, when it is a `#!qzlua` line; the empty text for any other.
+  // pushed, in Lua's heap, when it is a `#!qzlua` line; the empty text for any other, of
+  // which nothing is kept but its mark's length.
   void PushLibraryLine(lua_State* L) {
+    char mark[kMarkSize + 1] = {'#'};  // the mark and the byte after it
+    std::size_t length = 1;
+    int c = 0;
+    while (length < sizeof mark && (c = Next()) != EOF && c != '\n') mark[length++] = static_cast<char>(c);
+    bool ended = length < sizeof mark;  // the line ended within the mark
+    if (!IsLibraryLine(std::string_view(mark, length))) {
+      if (!ended) SkipLine();
+      lua_pushliteral(L, "");
+      return;
+    }
     luaL_Buffer line;
     luaL_buffinit(L, &line);
-    luaL_addchar(&line, '#');
-    bool library = true;
-    std::size_t length = 1;
-    for (int c; (c = Next()) != EOF && c != '\n'; ++length) {
-      if (!library) continue;
-      if (length < kMarkSize) library = c == kLibraryLine[length];
-      else if (length == kMarkSize) library = IsBlank(static_cast<char>(c));  // "#!qzluax" is a comment
-      if (library) luaL_addchar(&line, static_cast<char>(c));
-    }
+    luaL_addlstring(&line, mark, length);
+    while (!ended && (c = Next()) != EOF && c != '\n') luaL_addchar(&line, static_cast<char>(c));
     luaL_pushresult(&line);
-    if (library && length >= kMarkSize) return;
-    lua_pop(L, 1);
-    lua_pushliteral(L, "");
   }
   void SkipLine() {
     for (int c; (c = Next()) != EOF && c != '\n';) {
