@@ -151,18 +151,36 @@ Rect WorkArea() {
 
 Font FixedPitchFont() { return reinterpret_cast<Font>(GetStockObject(ANSI_FIXED_FONT)); }
 
+// A window's device context with the window's own font selected (none: the system's), for
+// measuring its text; given back as it was.
+class WindowFontDc {
+ public:
+  explicit WindowFontDc(HWND window) : window_(window), dc_(GetDC(window)) {
+    auto font = dc_ ? reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)) : nullptr;
+    old_ = font ? SelectObject(dc_, font) : nullptr;
+  }
+  ~WindowFontDc() {
+    if (old_) SelectObject(dc_, old_);
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  WindowFontDc(const WindowFontDc&) = delete;
+  WindowFontDc& operator=(const WindowFontDc&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
 // A message sent, like every other: whoever hooks the window's messages sees the host's state.
 int TextWidth(Window window, const char* text, std::size_t length) {
   HostCall inHost;
   HostFloatScope hostState;
-  HDC dc = GetDC(W(window));
-  if (!dc) return 0;
-  auto font = reinterpret_cast<HFONT>(SendMessageA(W(window), WM_GETFONT, 0, 0));
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;  // no font: the system's
+  WindowFontDc measuring(W(window));
+  if (!measuring.dc()) return 0;
   SIZE size{};
-  bool measured = GetTextExtentPoint32A(dc, text, static_cast<int>(length), &size) != FALSE;
-  if (old) SelectObject(dc, old);
-  ReleaseDC(W(window), dc);
+  bool measured = GetTextExtentPoint32A(measuring.dc(), text, static_cast<int>(length), &size) != FALSE;
   return measured ? size.cx : 0;
 }
 
@@ -170,15 +188,11 @@ bool TextSize(Window window, const char* text, std::size_t length, int wrapWidth
               int* height) {
   HostCall inHost;
   HostFloatScope hostState;
-  HDC dc = GetDC(W(window));
-  if (!dc) return false;
-  auto font = reinterpret_cast<HFONT>(SendMessageA(W(window), WM_GETFONT, 0, 0));
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  WindowFontDc measuring(W(window));
+  if (!measuring.dc()) return false;
   RECT r{0, 0, wrapWidth, 0};
-  int drawn = DrawTextA(dc, text, static_cast<int>(length), &r,
+  int drawn = DrawTextA(measuring.dc(), text, static_cast<int>(length), &r,
                         DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-  if (old) SelectObject(dc, old);
-  ReleaseDC(W(window), dc);
   *width = r.right - r.left;
   *height = r.bottom - r.top;
   return drawn != 0;
