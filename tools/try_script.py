@@ -225,19 +225,12 @@ def answers(t):
 
 
 def run_host(session, work, args):
+    """The host's exit status (None: it outlived its own watchdog) and its log's lines."""
     log = os.path.join(work, "try.log")
     if os.path.exists(log):
         os.remove(log)
-    # Its standard error to a file, not a pipe, which wine's helpers would hold open, nor to
-    # /dev/null, where wine takes most of a millisecond for each line the host echoes.
-    with open(os.path.join(work, "stderr.txt"), "wb") as stderr:
-        try:
-            status = subprocess.run(["wine", "qzhost.exe"] + args, cwd=work, env=session.env(),
-                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=stderr, timeout=TIMEOUT_SECONDS + 30).returncode
-        except subprocess.TimeoutExpired:  # its own watchdog did not end it
-            session.kill_wine()
-            status = None
+    status = session.run(["wine", "qzhost.exe"] + args, work, os.path.join(work, "stderr.txt"),
+                         TIMEOUT_SECONDS + 30)
     if not os.path.exists(log):
         return status, ["fail the stand-in host wrote no log"]
     with open(log, encoding="latin-1") as f:
