@@ -62,8 +62,7 @@ def main():
     print("Instructions per call (callgrind)")
     print("  %-16s %9s %9s %9s %10s %10s %8s" % ("", "C++ loop", "minimal", "plug-in",
                                                 "min-C++", "plug-min", "plug/min"))
-    functions = sorted({w for w, _ in per if w not in ("run", "qz", "pattern", "table", "wrap", "resume",
-                                                         "choose")})
+    functions = sorted({w for w, side in per if side == "C++ loop"})  # the per-call cases
     for f in functions:
         cpp, minimal, plugin = (per.get((f, s), 0) for s in ("C++ loop", "minimal binding", "plug-in"))
         print("  %-16s %9.0f %9.0f %9.0f %10.0f %10.0f %8.3f" % (

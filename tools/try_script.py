@@ -24,6 +24,7 @@ import sys
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(root, "tests", "e2e"))
 from wine_session import WineSession  # noqa: E402
+from run_e2e import logged_script_folder  # noqa: E402
 from cross_build import host_exe, plugin_dll  # noqa: E402
 
 SAMPLE_NAME = "sample.txt"
@@ -225,19 +226,12 @@ def answers(t):
 
 
 def run_host(session, work, args):
+    """The host's exit status (None: it outlived its own watchdog) and its log's lines."""
     log = os.path.join(work, "try.log")
     if os.path.exists(log):
         os.remove(log)
-    # Its standard error to a file, not a pipe, which wine's helpers would hold open, nor to
-    # /dev/null, where wine takes most of a millisecond for each line the host echoes.
-    with open(os.path.join(work, "stderr.txt"), "wb") as stderr:
-        try:
-            status = subprocess.run(["wine", "qzhost.exe"] + args, cwd=work, env=session.env(),
-                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=stderr, timeout=TIMEOUT_SECONDS + 30).returncode
-        except subprocess.TimeoutExpired:  # its own watchdog did not end it
-            session.kill_wine()
-            status = None
+    status = session.run(["wine", "qzhost.exe"] + args, work, os.path.join(work, "stderr.txt"),
+                         TIMEOUT_SECONDS + 30)
     if not os.path.exists(log):
         return status, ["fail the stand-in host wrote no log"]
     with open(log, encoding="latin-1") as f:
@@ -279,7 +273,6 @@ def escaped(data):
 
 
 QUOTED = r'"((?:[^"\\]|\\.)*)"'
-HOST_START = re.compile(r'^host start plugin=%s' % QUOTED)
 BOX = re.compile(r'^box owner=\S+ caption=(?:%s|null) text=(?:%s|null) ' % (QUOTED, QUOTED))
 DEBUG = re.compile(r'^debug text=%s' % QUOTED)
 DOC = re.compile(r'^doc (\d+) (before|after) name=%s lines=\d+ caret=(\d+:\d+) anchor=(\d+:\d+)' % QUOTED)
@@ -295,8 +288,8 @@ GIVEN = re.compile(r'^action answer (.*)$')
 class AuthorPaths:
     """Names the author's own files where the plug-in names their copies in the run's folder:
     the script and the modules of its lib\\."""
-    def __init__(self, plugin_path, t):
-        self.folder = plugin_path[:plugin_path.rfind("\\") + 1] + "plugins\\QZLuaScripts\\"
+    def __init__(self, folder, t):
+        self.folder = folder
         self.copy = re.compile(re.escape(self.folder) + r"([^\s:'\"]*)", re.IGNORECASE)
         self.script = t.script
         self.lib = t.lib or os.path.join(os.path.dirname(t.script), "lib")
@@ -337,13 +330,13 @@ def script_dialog_event(match):
 def read_log(log):
     """The log's events in order (("box", caption, text), ("dialog", caption, text, result),
     ("window", kind, caption, lines), ("answer", given) or ("debug", text)), its documents,
-    the clipboard's bytes after the run (None: none) and the plug-in's path."""
-    events, documents, clipboard, plugin = [], {}, None, ""
+    and the clipboard's bytes after the run (None: none)."""
+    events, documents, clipboard = [], {}, None
     answered = None  # the caption and prompt of the window answered last
     asked = False    # a box or dialog of the plug-in's waits for its answer line
     for line in log:
-        box, debug, doc, doc_line, clip, start, shown, dialog, window, given = (p.match(line) for p in (
-            BOX, DEBUG, DOC, DOC_LINE, CLIPBOARD, HOST_START, ANSWERED, DIALOG, SCRIPT_DIALOG, GIVEN))
+        box, debug, doc, doc_line, clip, shown, dialog, window, given = (p.match(line) for p in (
+            BOX, DEBUG, DOC, DOC_LINE, CLIPBOARD, ANSWERED, DIALOG, SCRIPT_DIALOG, GIVEN))
         if window:
             events.append(script_dialog_event(window))
             asked = True
@@ -371,13 +364,11 @@ def read_log(log):
                 readable(unquote(doc_line.group(3))))
         elif clip:
             clipboard = unquote(clip.group(1)) if clip.group(1) is not None else None
-        elif start:
-            plugin = unquote(start.group(1)).decode("latin-1")
         elif line.startswith("fail "):
             events.append(("debug", "stand-in host: " + line))
         elif line.startswith("host ignored "):  # a command the stand-in does not carry out
             events.append(("debug", "stand-in host: " + line[len("host "):] + ", answered 0"))
-    return events, list(documents.values()), clipboard, plugin
+    return events, list(documents.values()), clipboard
 
 
 def indented(text, prefix):
@@ -416,8 +407,9 @@ def show_document(d, full):
 
 def report(log, t):
     """Prints what the run showed; gives whether the plug-in showed a box of its own."""
-    events, documents, clipboard, plugin = read_log(log)
-    author = AuthorPaths(plugin, t) if plugin else (lambda text: text)
+    events, documents, clipboard = read_log(log)
+    folder = logged_script_folder(log)
+    author = AuthorPaths(unquote(folder).decode("latin-1"), t) if folder else (lambda text: text)
     failed = False
     for event in events:
         if event[0] == "box":

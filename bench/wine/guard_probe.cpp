@@ -5,7 +5,6 @@
 // against none; and a coroutine resumed through wrap's function and through resume, as a
 // guarded script runs them, against stock Lua. Each pair takes turns, the one that goes
 // first changing each repetition.
-#include <cstdio>
 #include <optional>
 
 #include "bench/guarded_loops.h"
@@ -57,20 +56,6 @@ double SendsUs(bool throughTheSeam) {
   return Microseconds(start, Clock()) / kSendsPerBatch;
 }
 
-// One line per repetition, "NAME without=F with=F": measure(true) with the protection,
-// measure(false) without, the one that goes first changing each repetition.
-template <typename Measure>
-void InTurns(const char* name, const char* without, const char* with, Measure measure) {
-  for (int r = 0; r < kRepetitions; ++r) {
-    bool withFirst = r % 2 == 0;
-    double first = measure(withFirst), second = measure(!withFirst);
-    char line[120];
-    std::snprintf(line, sizeof line, "%s %s=%.4f %s=%.4f", name, without, withFirst ? second : first,
-                  with, withFirst ? first : second);
-    Report(line);
-  }
-}
-
 // While a guard lives, the seam's host calls are timed for its stopwatch.
 double WatchedSendsUs(bool watched) {
   lua_State* L = luaL_newstate();
@@ -87,12 +72,12 @@ double WatchedSendsUs(bool watched) {
 }  // namespace
 
 void MeasureProtections() {
-  InTurns("guard", "bare", "guarded", TightLoopMs);
-  InTurns("pattern", "bare", "guarded", PatternLoopMs);
-  InTurns("switch", "bare", "switched", SendsUs);
-  InTurns("watch", "bare", "watched", WatchedSendsUs);
-  InTurns("wrap", "stock", "qzlua", WrapLoopMs);
-  InTurns("resume", "stock", "qzlua", ResumeLoopMs);
+  InTurns(kRepetitions, 1, "guard guarded=%.4f bare=%.4f", TightLoopMs);
+  InTurns(kRepetitions, 1, "pattern guarded=%.4f bare=%.4f", PatternLoopMs);
+  InTurns(kRepetitions, 1, "switch switched=%.4f bare=%.4f", SendsUs);
+  InTurns(kRepetitions, 1, "watch watched=%.4f bare=%.4f", WatchedSendsUs);
+  InTurns(kRepetitions, 1, "wrap qzlua=%.4f stock=%.4f", WrapLoopMs);
+  InTurns(kRepetitions, 1, "resume qzlua=%.4f stock=%.4f", ResumeLoopMs);
 }
 
 }  // namespace probe

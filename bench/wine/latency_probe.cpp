@@ -29,23 +29,6 @@ bool ControlProc(sys::Window, unsigned message, sys::WParam wParam, sys::LParam)
 
 }  // namespace
 
-void ShowControlDialog(sys::Window owner, const std::vector<std::uint8_t>& dialogTemplate,
-                       sys::DialogProc procedure, const bool* ended) {
-  sys::Window dialog = sys::CreateDialogIndirect(qz::instanceHandle, dialogTemplate.data(), owner, procedure);
-  if (!dialog) return Report("fail control dialog");
-  sys::EnableWindow(owner, false);
-  sys::ShowWindow(dialog, sys::kSwShow);
-  sys::Message message;
-  while (!*ended && sys::GetMessage(&message) > 0) {
-    if (sys::IsDialogMessage(dialog, &message)) continue;
-    sys::TranslateMessage(&message);
-    sys::DispatchMessage(&message);
-  }
-  sys::EnableWindow(owner, true);
-  sys::DestroyWindow(dialog);
-  sys::SetFocus(owner);
-}
-
 void LatencyRun(const std::uint32_t* const values[6]) {
   static const char* const kKinds[3] = {"plugin", "control", "chooser"};
   int kind = NextRunNumber() % 3;

@@ -22,7 +22,6 @@ import argparse
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 
 root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -65,12 +64,7 @@ def run_host(session, folder, mode, extra, timeout):
     env.pop("QZLUA_PROBE_RUN", None)
     args = ["wine", "qzhost.exe", "--plugin", "qzlua_probe.dll", "--log", mode + "-log.txt",
             "--exit", "--timeout", str(timeout), "--open", "text.txt", "--caret", "1:4"] + extra
-    # Standard error to a file, not a pipe, which wine's helpers would hold open, nor to
-    # /dev/null, where wine takes most of a millisecond for each debug line the host echoes.
-    with open(os.path.join(folder, mode + "-stderr.txt"), "wb") as stderr:
-        status = subprocess.run(args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=stderr,
-                                timeout=timeout + 60).returncode
+    status = session.run(args, folder, os.path.join(folder, mode + "-stderr.txt"), timeout + 60, env)
     lines = open(out).read().splitlines() if os.path.exists(out) else []
     log = open(os.path.join(folder, mode + "-log.txt"), encoding="latin-1").read().splitlines()
     return status, lines, log

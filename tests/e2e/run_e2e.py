@@ -334,15 +334,9 @@ def run_case(case, session, args):
         return problem, 0
     started = time.time()
     stderr_path = os.path.join(folder, "stderr.txt")
-    try:
-        # To a file, not a pipe: wine's helper processes would hold a pipe open.
-        with open(stderr_path, "wb") as stderr:
-            status = subprocess.run(["wine", "qzhost.exe"] + host_arguments(case), cwd=folder,
-                                    env=session.env(), stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.DEVNULL, stderr=stderr,
-                                    timeout=CASE_TIMEOUT).returncode
-    except subprocess.TimeoutExpired:
-        session.kill_wine()
+    status = session.run(["wine", "qzhost.exe"] + host_arguments(case), folder, stderr_path,
+                         CASE_TIMEOUT)
+    if status is None:
         return "host hung: killed after %d s" % CASE_TIMEOUT, time.time() - started
     return check(case, status, read_lines(os.path.join(folder, "log.txt")),
                  read_lines(stderr_path)), time.time() - started

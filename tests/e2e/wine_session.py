@@ -105,6 +105,20 @@ class WineSession:
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                               timeout=timeout)
 
+    def run(self, args, cwd, stderr_path, timeout, env=None):
+        """Runs args (wine and a program) in cwd, its standard error to the file stderr_path:
+        not a pipe, which wine's helpers would hold open, nor /dev/null, where wine takes most
+        of a millisecond for each line the program writes. Gives its exit status, or None when
+        it had not ended after `timeout` seconds; then every process of this prefix is ended."""
+        with open(stderr_path, "wb") as stderr:
+            try:
+                return subprocess.run(args, cwd=cwd, env=env or self.env(), stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.DEVNULL, stderr=stderr,
+                                      timeout=timeout).returncode
+            except subprocess.TimeoutExpired:
+                self.kill_wine()
+                return None
+
     def kill_wine(self):
         """Ends every process of this prefix (a hung host among them)."""
         subprocess.run(["wineserver", "-k"], env=self.env(), stdin=subprocess.DEVNULL,
