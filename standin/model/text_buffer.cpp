@@ -62,7 +62,7 @@ void TextBuffer::SetCaretLine(int line, bool keepAnchor) {
 }
 
 int TextBuffer::CopyLine(int line, char* buffer, std::size_t size, LongLine longLine) const {
-  if (line < 0 || line >= LineCount() || size == 0) return -1;
+  if (!HasLine(line) || size == 0) return -1;
   const std::string& text = lines_[line];
   if (longLine == LongLine::kWhole) {
     std::memcpy(buffer, text.c_str(), text.size() + 1);
@@ -86,7 +86,7 @@ bool TextBuffer::Replace(Position start, Position end, const std::string& text) 
 bool TextBuffer::ReplaceInStep(Position start, Position end, const std::string& text) {
   if (end < start) std::swap(start, end);
   // A start outside the text replaces nothing: clamped, a bad line number would hit line 0.
-  if (start.line < 0 || start.line >= LineCount()) return false;
+  if (!HasLine(start.line)) return false;
   if (end.line >= LineCount()) end = End();  // past the last line: its end
   start = Clamp(start);
   end = Clamp(end);
@@ -241,14 +241,14 @@ int TextBuffer::RunCommand(unsigned command, std::intptr_t argument, Clipboard* 
 }
 
 bool TextBuffer::SetBookmark(int line, bool on) {
-  if (line < 0 || line >= LineCount()) return false;
+  if (!HasLine(line)) return false;
   if (on) bookmarks_.insert(line);
   else bookmarks_.erase(line);
   return true;
 }
 
 int TextBuffer::ViewColumn(int line, int column) const {
-  if (line < 0 || line >= LineCount()) return 0;
+  if (!HasLine(line)) return 0;
   const std::string& text = lines_[line];
   int tab = std::max(1, settings_.tabSize);
   int at = 0;
@@ -258,7 +258,7 @@ int TextBuffer::ViewColumn(int line, int column) const {
 }
 
 int TextBuffer::BufferColumn(int line, int viewColumn) const {
-  if (line < 0 || line >= LineCount()) return 0;
+  if (!HasLine(line)) return 0;
   const std::string& text = lines_[line];
   int tab = std::max(1, settings_.tabSize);
   int at = 0, i = 0;
@@ -326,7 +326,7 @@ int TextBuffer::SetSel(const qz::EditRange* range) {
 }
 
 int TextBuffer::GetLineLength(int line) const {
-  if (line < 0 || line >= LineCount()) return -1;
+  if (!HasLine(line)) return -1;
   return static_cast<int>(lines_[line].size());
 }
 

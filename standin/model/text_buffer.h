@@ -78,6 +78,7 @@ class TextBuffer {
   void SetText(const std::string& text);
   std::string Text() const;  // lines joined with CR LF
   int LineCount() const { return static_cast<int>(lines_.size()); }
+  bool HasLine(int line) const { return line >= 0 && line < LineCount(); }
   const std::string& Line(int line) const { return lines_[line]; }
   Position End() const;  // behind the last character
 

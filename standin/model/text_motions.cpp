@@ -50,7 +50,7 @@ char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsBlankLine(const TextBuffer& b, int line) {
-  if (line < 0 || line >= b.LineCount()) return false;
+  if (!b.HasLine(line)) return false;
   const std::string& text = b.Line(line);
   return IndentLength(text) == static_cast<int>(text.size());
 }
