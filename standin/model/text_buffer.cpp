@@ -109,8 +109,7 @@ bool TextBuffer::ReplaceLines(int first, int count, std::vector<std::string> wit
   if (count == LineCount() && with.empty()) with.emplace_back();  // a text has a line
   BeginUndo();
   Splice(first, count, std::move(with));
-  caret_ = Clamp(caret_);  // before the step ends, so that a redo puts it back inside
-  anchor_ = Clamp(anchor_);
+  SetSelection(caret_, anchor_);  // before the step ends, so that a redo puts it back inside
   EndUndo();
   return true;
 }
@@ -158,8 +157,7 @@ bool TextBuffer::Undo() {
   if (!step) return false;
   for (auto change = step->changes.rbegin(); change != step->changes.rend(); ++change)
     Apply(*change, false);
-  caret_ = Clamp(step->before.caret);
-  anchor_ = Clamp(step->before.anchor);
+  SetSelection(step->before.caret, step->before.anchor);
   ScrollToCaret();
   return true;
 }
@@ -170,8 +168,7 @@ bool TextBuffer::Redo() {
   const UndoStep* step = history_.Redo();
   if (!step) return false;
   for (const LineChange& change : step->changes) Apply(change, true);
-  caret_ = Clamp(step->after.caret);
-  anchor_ = Clamp(step->after.anchor);
+  SetSelection(step->after.caret, step->after.anchor);
   ScrollToCaret();
   return true;
 }
@@ -211,8 +208,7 @@ bool TextBuffer::TakeAppendNextCut() {
 
 int TextBuffer::Execute(unsigned command, std::intptr_t argument, Clipboard* clipboard) {
   int result = RunCommand(command, argument, clipboard);
-  caret_ = Clamp(caret_);  // whatever a command did, the marks stay in the text
-  anchor_ = Clamp(anchor_);
+  SetSelection(caret_, anchor_);  // whatever a command did, the marks stay in the text
   return result;
 }
 
