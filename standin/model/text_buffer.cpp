@@ -243,23 +243,33 @@ bool TextBuffer::SetBookmark(int line, bool on) {
   return true;
 }
 
+int NextViewColumn(int column, char c, int tabSize) {
+  return c == '\t' ? (column / tabSize + 1) * tabSize : column + 1;
+}
+
+int ViewWidth(std::string_view text, int tabSize) {
+  int width = 0;
+  for (char c : text) width = NextViewColumn(width, c, tabSize);
+  return width;
+}
+
+int TextBuffer::TabSize() const { return std::max(1, settings_.tabSize); }
+
 int TextBuffer::ViewColumn(int line, int column) const {
   if (!HasLine(line)) return 0;
   const std::string& text = lines_[line];
-  int tab = std::max(1, settings_.tabSize);
-  int at = 0;
-  for (int i = 0; i < column && i < static_cast<int>(text.size()); ++i)
-    at = text[i] == '\t' ? (at / tab + 1) * tab : at + 1;
-  return at + std::max(0, column - static_cast<int>(text.size()));
+  int length = static_cast<int>(text.size());
+  int inside = std::clamp(column, 0, length);
+  return ViewWidth(std::string_view(text).substr(0, inside), TabSize()) + std::max(0, column - length);
 }
 
 int TextBuffer::BufferColumn(int line, int viewColumn) const {
   if (!HasLine(line)) return 0;
   const std::string& text = lines_[line];
-  int tab = std::max(1, settings_.tabSize);
+  int tab = TabSize();
   int at = 0, i = 0;
   for (; i < static_cast<int>(text.size()); ++i) {
-    int next = text[i] == '\t' ? (at / tab + 1) * tab : at + 1;
+    int next = NextViewColumn(at, text[i], tab);
     if (next > viewColumn) break;
     at = next;
   }
@@ -271,7 +281,7 @@ void TextBuffer::SetTop(int line) { view_.top = std::clamp(line, 0, LineCount() 
 int TextBuffer::WidestLine() const {
   int widest = 0;
   for (int l = 0; l < LineCount(); ++l)
-    widest = std::max(widest, ViewColumn(l, static_cast<int>(lines_[l].size())));
+    widest = std::max(widest, ViewWidth(lines_[l], TabSize()));
   return widest;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/edit_range.h"
@@ -66,6 +67,10 @@ struct View {
   int rows = 20;
   int columns = 80;
 };
+
+// Columns as shown: a tab goes on to the next multiple of tabSize, any other byte one column.
+int NextViewColumn(int column, char c, int tabSize);
+int ViewWidth(std::string_view text, int tabSize);  // the columns it takes from column 0
 
 // SETREPEATCOUNT's count is at most this: a command repeated must still end at once.
 constexpr int kRepeatLimit = 1000;
@@ -141,6 +146,7 @@ class TextBuffer {
   bool SetBookmark(int line, bool on);  // false for no such line
   void ClearBookmarks() { bookmarks_.clear(); }
 
+  int TabSize() const;  // the setting, at least 1
   // Columns as shown, tabs going to the next multiple of the tab size, and back: a view
   // column inside a tab gives the tab's own column.
   int ViewColumn(int line, int column) const;

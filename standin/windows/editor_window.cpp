@@ -36,10 +36,10 @@ Editor* EditorOf(HWND window) {
 // size, and scrolls it to the caret; the window draws it and tells it what fits.
 
 std::string Expanded(const Editor* e, const std::string& line) {
-  std::size_t tab = static_cast<std::size_t>(std::max(1, e->buffer->settings().tabSize));
+  int tab = e->buffer->TabSize();
   std::string shown;
   for (char c : line) {
-    if (c == '\t') shown.append(tab - shown.size() % tab, ' ');
+    if (c == '\t') shown.resize(NextViewColumn(static_cast<int>(shown.size()), c, tab), ' ');
     else shown += c;
   }
   return shown;
