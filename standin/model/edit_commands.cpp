@@ -175,8 +175,7 @@ int LineDelete(TextBuffer& b, const CommandContext&) {
 int LineCut(TextBuffer& b, const CommandContext& c) {
   int first, last;
   SelectedLines(b, &first, &last);
-  Position after = last + 1 < b.LineCount() ? Position{last + 1, 0} : LineEnd(b, {last, 0});
-  return CutRange(b, c.clipboard, {first, 0}, after);
+  return CutRange(b, c.clipboard, {first, 0}, BehindLine(b, last));
 }
 
 int SentenceCut(TextBuffer& b, const CommandContext& c) {
