@@ -262,8 +262,7 @@ void OnPaint(HWND window, Editor* e) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
-  Position a = e->buffer->caret(), b = e->buffer->anchor();
-  if (b.line < a.line || (b.line == a.line && b.column < a.column)) std::swap(a, b);
+  Position a = e->buffer->SelectionStart(), b = e->buffer->SelectionEnd();
   RECT client;
   GetClientRect(window, &client);
   const View& view = e->buffer->view();
