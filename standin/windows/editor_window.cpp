@@ -108,8 +108,7 @@ void ScrollTo(HWND window, Editor* e, int top, int left) {
   if (top == view.top && left == view.left) return;
   e->buffer->SetTop(top);
   e->buffer->SetLeft(left);
-  PlaceCaret(window, e);
-  InvalidateRect(window, nullptr, TRUE);
+  Changed(window);
 }
 
 // --- editor messages -------------------------------------------------------
