@@ -144,10 +144,7 @@ bool OnTextMessage(HWND window, Editor* e, UINT message, WPARAM wParam, LPARAM l
 class WindowClipboard : public Clipboard {
  public:
   explicit WindowClipboard(HWND owner) : owner_(owner) {}
-  std::optional<std::string> Text() override {
-    if (!IsClipboardFormatAvailable(CF_TEXT)) return std::nullopt;
-    return ClipboardText(owner_);
-  }
+  std::optional<std::string> Text() override { return ClipboardText(owner_); }
   bool Put(const std::string& text) override { return ReplaceClipboardText(owner_, text); }
 
  private:
