@@ -153,6 +153,10 @@ const char* KindName(WindowKind kind) {
   return "none";
 }
 
+bool IsDialogKind(WindowKind kind) {
+  return kind == WindowKind::kInput || kind == WindowKind::kChoose || kind == WindowKind::kShow;
+}
+
 bool ParseAnswers(const std::string& list, std::vector<std::string>* answers, std::string* why) {
   answers->clear();
   if (list.empty()) return true;
@@ -198,8 +202,7 @@ void LogWindow(HWND w, WindowKind kind) {
 
 bool GiveAnswer(HWND w, WindowKind kind, const std::string& answer, std::string* why) {
   Log("action answer " + (answer.empty() ? std::string("Enter (the default)") : answer));
-  bool dialog = kind == WindowKind::kInput || kind == WindowKind::kChoose || kind == WindowKind::kShow;
-  return dialog ? DialogAnswer(w, kind, answer, why) : BoxAnswer(w, kind, answer, why);
+  return IsDialogKind(kind) ? DialogAnswer(w, kind, answer, why) : BoxAnswer(w, kind, answer, why);
 }
 
 }  // namespace qzhost

@@ -44,12 +44,8 @@ bool IsUnanswered(HWND w) {
   return !IsChooser(w) && !answering.boxes.count(w) && KindOf(w) != WindowKind::kNone;
 }
 
-bool IsDialog(WindowKind kind) {
-  return kind == WindowKind::kInput || kind == WindowKind::kChoose || kind == WindowKind::kShow;
-}
-
-bool IsBox(HWND w) { return IsUnanswered(w) && !IsDialog(KindOf(w)); }
-bool IsScriptDialog(HWND w) { return IsUnanswered(w) && IsDialog(KindOf(w)); }
+bool IsBox(HWND w) { return IsUnanswered(w) && !IsDialogKind(KindOf(w)); }
+bool IsScriptDialog(HWND w) { return IsUnanswered(w) && IsDialogKind(KindOf(w)); }
 
 struct Search {
   bool (*match)(HWND);
