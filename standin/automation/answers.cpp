@@ -35,12 +35,6 @@ std::string OwnerField(HWND w) {
   return "owner=" + name + (IsWindowEnabled(owner) ? ":enabled" : ":disabled");
 }
 
-void Click(HWND button) {
-  RECT r;
-  GetClientRect(button, &r);
-  PostClick(button, {r.right / 2, r.bottom / 2}, false);
-}
-
 void Press(HWND w, const std::string& key) { PressKey(FocusIn(w), key); }
 
 std::string ListEntries(HWND list) {
@@ -66,7 +60,7 @@ bool BoxAnswer(HWND w, WindowKind kind, const std::string& answer, std::string* 
     *why = "the answer " + Quote(answer) + " does not fit a " + KindName(kind) + " box";
     return false;
   }
-  Click(found);
+  ClickMiddle(found);
   return true;
 }
 

@@ -95,9 +95,7 @@ void Type(const std::string& stroke) {
 void Click(const std::string& text) {
   HWND button = ButtonLabelled(answering.current, text);
   if (!button) GiveUp("no button " + Quote(text) + " in the current window");
-  RECT r;
-  GetClientRect(button, &r);
-  PostClick(button, {r.right / 2, r.bottom / 2}, false);
+  ClickMiddle(button);
 }
 
 HWND ListBoxIn(HWND w) {
