@@ -51,10 +51,6 @@ std::string ListEntries(HWND list) {
 
 bool BoxAnswer(HWND w, WindowKind kind, const std::string& answer, std::string* why) {
   const char* button = answer == "yes" ? "Yes" : answer == "no" ? "No" : answer == "cancel" ? "Cancel" : nullptr;
-  if (answer.empty() || answer == "ok") {
-    Press(w, "Enter");
-    return true;
-  }
   HWND found = button ? ButtonLabelled(w, button) : nullptr;
   if (!found) {
     *why = "the answer " + Quote(answer) + " does not fit a " + KindName(kind) + " box";
@@ -65,10 +61,6 @@ bool BoxAnswer(HWND w, WindowKind kind, const std::string& answer, std::string* 
 }
 
 bool DialogAnswer(HWND w, WindowKind kind, const std::string& answer, std::string* why) {
-  if (answer.empty() || answer == "ok") {
-    Press(w, "Enter");
-    return true;
-  }
   if (answer == "cancel") {
     Press(w, "Escape");
     return true;
@@ -196,6 +188,10 @@ void LogWindow(HWND w, WindowKind kind) {
 
 bool GiveAnswer(HWND w, WindowKind kind, const std::string& answer, std::string* why) {
   Log("action answer " + (answer.empty() ? std::string("Enter (the default)") : answer));
+  if (answer.empty() || answer == "ok") {  // the default button, in a box or a dialog
+    Press(w, "Enter");
+    return true;
+  }
   return IsDialogKind(kind) ? DialogAnswer(w, kind, answer, why) : BoxAnswer(w, kind, answer, why);
 }
 
