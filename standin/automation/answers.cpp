@@ -40,11 +40,8 @@ void Press(HWND w, const std::string& key) { PressKey(FocusIn(w), key); }
 std::string ListEntries(HWND list) {
   std::string entries;
   LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < n && static_cast<std::size_t>(i) < kItemsLogged; ++i) {
-    std::string text(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, i, 0)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
-    entries += " " + Quote(text);
-  }
+  for (LRESULT i = 0; i < n && static_cast<std::size_t>(i) < kItemsLogged; ++i)
+    entries += " " + Quote(ListEntry(list, static_cast<int>(i)));
   if (static_cast<std::size_t>(n) > kItemsLogged) entries += " ...";
   return entries;
 }
@@ -103,6 +100,13 @@ std::string WindowText(HWND w) {
   std::string text(static_cast<std::size_t>(SendMessageA(w, WM_GETTEXTLENGTH, 0, 0)) + 1, '\0');
   text.resize(static_cast<std::size_t>(
       SendMessageA(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+std::string ListEntry(HWND list, int index) {
+  std::string text(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, index, 0)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
   return text;
 }
 

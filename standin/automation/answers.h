@@ -12,6 +12,7 @@ namespace qzhost {
 
 std::string WindowClass(HWND window);
 std::string WindowText(HWND window);  // the whole text, however long
+std::string ListEntry(HWND list, int index);  // a list box's entry, likewise
 HWND ButtonLabelled(HWND window, const std::string& text);  // "OK" finds "&OK" too; or null
 
 enum class WindowKind { kNone, kBox, kQuestion, kAsk, kInput, kChoose, kShow };

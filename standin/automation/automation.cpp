@@ -142,11 +142,8 @@ int TextWidthIn(HWND window, const std::string& text) {
 void LogChooserWidth() {
   HWND list = GetDlgItem(answering.current, 100);
   int widest = 0;
-  for (LRESULT i = 0, n = SendMessageA(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
-    std::string text(SendMessageA(list, LB_GETTEXTLEN, i, 0) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-    widest = std::max(widest, TextWidthIn(list, text.c_str()));
-  }
+  for (int i = 0, n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); i < n; ++i)
+    widest = std::max(widest, TextWidthIn(list, ListEntry(list, i)));
   RECT client{};
   GetClientRect(list, &client);
   SCROLLINFO scroll{};
