@@ -35,46 +35,29 @@ std::string OwnerField(HWND w) {
   return "owner=" + name + (IsWindowEnabled(owner) ? ":enabled" : ":disabled");
 }
 
-void Click(HWND button) {
-  RECT r;
-  GetClientRect(button, &r);
-  PostClick(button, {r.right / 2, r.bottom / 2}, false);
-}
-
 void Press(HWND w, const std::string& key) { PressKey(FocusIn(w), key); }
 
 std::string ListEntries(HWND list) {
   std::string entries;
   LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < n && static_cast<std::size_t>(i) < kItemsLogged; ++i) {
-    std::string text(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, i, 0)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
-    entries += " " + Quote(text);
-  }
+  for (LRESULT i = 0; i < n && static_cast<std::size_t>(i) < kItemsLogged; ++i)
+    entries += " " + Quote(ListEntry(list, static_cast<int>(i)));
   if (static_cast<std::size_t>(n) > kItemsLogged) entries += " ...";
   return entries;
 }
 
 bool BoxAnswer(HWND w, WindowKind kind, const std::string& answer, std::string* why) {
   const char* button = answer == "yes" ? "Yes" : answer == "no" ? "No" : answer == "cancel" ? "Cancel" : nullptr;
-  if (answer.empty() || answer == "ok") {
-    Press(w, "Enter");
-    return true;
-  }
   HWND found = button ? ButtonLabelled(w, button) : nullptr;
   if (!found) {
     *why = "the answer " + Quote(answer) + " does not fit a " + KindName(kind) + " box";
     return false;
   }
-  Click(found);
+  ClickMiddle(found);
   return true;
 }
 
 bool DialogAnswer(HWND w, WindowKind kind, const std::string& answer, std::string* why) {
-  if (answer.empty() || answer == "ok") {
-    Press(w, "Enter");
-    return true;
-  }
   if (answer == "cancel") {
     Press(w, "Escape");
     return true;
@@ -120,6 +103,13 @@ std::string WindowText(HWND w) {
   return text;
 }
 
+std::string ListEntry(HWND list, int index) {
+  std::string text(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, index, 0)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
 HWND ButtonLabelled(HWND w, const std::string& text) {
   for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     std::string label = WindowText(c), plain;
@@ -151,6 +141,10 @@ const char* KindName(WindowKind kind) {
     case WindowKind::kNone: break;
   }
   return "none";
+}
+
+bool IsDialogKind(WindowKind kind) {
+  return kind == WindowKind::kInput || kind == WindowKind::kChoose || kind == WindowKind::kShow;
 }
 
 bool ParseAnswers(const std::string& list, std::vector<std::string>* answers, std::string* why) {
@@ -198,8 +192,11 @@ void LogWindow(HWND w, WindowKind kind) {
 
 bool GiveAnswer(HWND w, WindowKind kind, const std::string& answer, std::string* why) {
   Log("action answer " + (answer.empty() ? std::string("Enter (the default)") : answer));
-  bool dialog = kind == WindowKind::kInput || kind == WindowKind::kChoose || kind == WindowKind::kShow;
-  return dialog ? DialogAnswer(w, kind, answer, why) : BoxAnswer(w, kind, answer, why);
+  if (answer.empty() || answer == "ok") {  // the default button, in a box or a dialog
+    Press(w, "Enter");
+    return true;
+  }
+  return IsDialogKind(kind) ? DialogAnswer(w, kind, answer, why) : BoxAnswer(w, kind, answer, why);
 }
 
 }  // namespace qzhost

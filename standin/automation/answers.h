@@ -12,6 +12,7 @@ namespace qzhost {
 
 std::string WindowClass(HWND window);
 std::string WindowText(HWND window);  // the whole text, however long
+std::string ListEntry(HWND list, int index);  // a list box's entry, likewise
 HWND ButtonLabelled(HWND window, const std::string& text);  // "OK" finds "&OK" too; or null
 
 enum class WindowKind { kNone, kBox, kQuestion, kAsk, kInput, kChoose, kShow };
@@ -20,6 +21,7 @@ enum class WindowKind { kNone, kBox, kQuestion, kAsk, kInput, kChoose, kShow };
 // and every other window.
 WindowKind KindOf(HWND window);
 const char* KindName(WindowKind kind);  // box, question, ask, input, choose, show
+bool IsDialogKind(WindowKind kind);      // input, choose or show: a dialog, not a box
 
 // An answers list, "yes;no;text:42;choose:3;cancel;ok", split; false, with why, for a bad one.
 bool ParseAnswers(const std::string& list, std::vector<std::string>* answers, std::string* why);

@@ -44,12 +44,8 @@ bool IsUnanswered(HWND w) {
   return !IsChooser(w) && !answering.boxes.count(w) && KindOf(w) != WindowKind::kNone;
 }
 
-bool IsDialog(WindowKind kind) {
-  return kind == WindowKind::kInput || kind == WindowKind::kChoose || kind == WindowKind::kShow;
-}
-
-bool IsBox(HWND w) { return IsUnanswered(w) && !IsDialog(KindOf(w)); }
-bool IsScriptDialog(HWND w) { return IsUnanswered(w) && IsDialog(KindOf(w)); }
+bool IsBox(HWND w) { return IsUnanswered(w) && !IsDialogKind(KindOf(w)); }
+bool IsScriptDialog(HWND w) { return IsUnanswered(w) && IsDialogKind(KindOf(w)); }
 
 struct Search {
   bool (*match)(HWND);
@@ -99,9 +95,7 @@ void Type(const std::string& stroke) {
 void Click(const std::string& text) {
   HWND button = ButtonLabelled(answering.current, text);
   if (!button) GiveUp("no button " + Quote(text) + " in the current window");
-  RECT r;
-  GetClientRect(button, &r);
-  PostClick(button, {r.right / 2, r.bottom / 2}, false);
+  ClickMiddle(button);
 }
 
 HWND ListBoxIn(HWND w) {
@@ -148,11 +142,8 @@ int TextWidthIn(HWND window, const std::string& text) {
 void LogChooserWidth() {
   HWND list = GetDlgItem(answering.current, 100);
   int widest = 0;
-  for (LRESULT i = 0, n = SendMessageA(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
-    std::string text(SendMessageA(list, LB_GETTEXTLEN, i, 0) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-    widest = std::max(widest, TextWidthIn(list, text.c_str()));
-  }
+  for (int i = 0, n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); i < n; ++i)
+    widest = std::max(widest, TextWidthIn(list, ListEntry(list, i)));
   RECT client{};
   GetClientRect(list, &client);
   SCROLLINFO scroll{};

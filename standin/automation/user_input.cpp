@@ -137,4 +137,10 @@ void PostClick(HWND w, POINT p, bool twice) {
   PostMessageA(w, WM_LBUTTONUP, 0, at);
 }
 
+void ClickMiddle(HWND w) {
+  RECT r;
+  GetClientRect(w, &r);
+  PostClick(w, {r.right / 2, r.bottom / 2}, false);
+}
+
 }  // namespace qzhost

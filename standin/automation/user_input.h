@@ -18,6 +18,7 @@ HWND FocusIn(HWND window);
 // Down and up; returns once the thread has handled both and the character they made.
 void PressKey(HWND target, const std::string& stroke);
 void PostClick(HWND window, POINT at, bool twice);
+void ClickMiddle(HWND window);  // one click in the middle of its client area
 // Each byte as the character a key stroke makes (WM_CHAR) to target; returns once the
 // thread has handled them.
 void TypeCharacters(HWND target, const std::string& text);

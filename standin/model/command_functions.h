@@ -27,6 +27,8 @@ int Extend(TextBuffer& b, const CommandContext&) {
 // The lines a line command works on: those the selection touches, without the last one
 // when the selection ends at its start; with no selection, the caret's line.
 void SelectedLines(const TextBuffer& b, int* first, int* last);
+// Behind the line break that ends the line; on the last line, its end.
+Position BehindLine(const TextBuffer& b, int line);
 // Selects the lines whole, with the line break behind the last one.
 void SelectLines(TextBuffer& b, int first, int last);
 

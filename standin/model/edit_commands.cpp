@@ -63,14 +63,6 @@ int CutRange(TextBuffer& b, Clipboard* clipboard, Position from, Position to) {
   return 1;
 }
 
-int IndentWidth(const std::string& indent, int tab) {
-  int width = 0;
-  for (char c : indent) width = c == '\t' ? (width / tab + 1) * tab : width + 1;
-  return width;
-}
-
-int TabSize(const TextBuffer& b) { return std::max(1, b.settings().tabSize); }
-
 // Each selected line's indentation becomes change(indentation); blank lines too, unless
 // told. The caret and the anchor keep their place in the text, or at a line's start.
 int Reindent(TextBuffer& b, const std::function<std::string(const std::string&)>& change,
@@ -183,8 +175,7 @@ int LineDelete(TextBuffer& b, const CommandContext&) {
 int LineCut(TextBuffer& b, const CommandContext& c) {
   int first, last;
   SelectedLines(b, &first, &last);
-  Position after = last + 1 < b.LineCount() ? Position{last + 1, 0} : LineEnd(b, {last, 0});
-  return CutRange(b, c.clipboard, {first, 0}, after);
+  return CutRange(b, c.clipboard, {first, 0}, BehindLine(b, last));
 }
 
 int SentenceCut(TextBuffer& b, const CommandContext& c) {
@@ -237,16 +228,16 @@ int InsertChar(TextBuffer& b, const CommandContext& c) {
 // One level more: a tab, or with tabs expanded the blanks up to the next tab stop. Blank
 // lines are left alone, so that no line ends in blanks.
 int IndentSelection(TextBuffer& b, const CommandContext&) {
-  int tab = TabSize(b);
+  int tab = b.TabSize();
   bool blanks = b.settings().expandTabs;
   return Reindent(b, [tab, blanks](const std::string& indent) {
-    return indent + (blanks ? std::string(tab - IndentWidth(indent, tab) % tab, ' ') : "\t");
+    return indent + (blanks ? std::string(tab - ViewWidth(indent, tab) % tab, ' ') : "\t");
   }, false);
 }
 
 // One level less: a leading tab, or up to a tab's width of leading spaces.
 int UnindentSelection(TextBuffer& b, const CommandContext&) {
-  int tab = TabSize(b);
+  int tab = b.TabSize();
   return Reindent(b, [tab](const std::string& indent) {
     if (!indent.empty() && indent[0] == '\t') return indent.substr(1);
     std::size_t spaces = 0;
@@ -258,16 +249,16 @@ int UnindentSelection(TextBuffer& b, const CommandContext&) {
 // The indentation alone, as tabs and then blanks of the same width: a tab inside a line's
 // text, in a string say, is the text's own.
 int TabifySelection(TextBuffer& b, const CommandContext&) {
-  int tab = TabSize(b);
+  int tab = b.TabSize();
   return Reindent(b, [tab](const std::string& indent) {
-    int width = IndentWidth(indent, tab);
+    int width = ViewWidth(indent, tab);
     return std::string(width / tab, '\t') + std::string(width % tab, ' ');
   });
 }
 
 int UntabifySelection(TextBuffer& b, const CommandContext&) {
-  int tab = TabSize(b);
-  return Reindent(b, [tab](const std::string& indent) { return std::string(IndentWidth(indent, tab), ' '); });
+  int tab = b.TabSize();
+  return Reindent(b, [tab](const std::string& indent) { return std::string(ViewWidth(indent, tab), ' '); });
 }
 
 // The indentation of the nearest line above with text; with none, nothing changes.

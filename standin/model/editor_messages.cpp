@@ -12,7 +12,6 @@ using L = std::intptr_t;
 
 // A line number comes as the low 32 bits of wParam, as the plug-in sends it.
 int AsLine(W wParam) { return static_cast<int>(static_cast<std::uint32_t>(wParam)); }
-bool IsLine(const TextBuffer& b, W wParam) { return AsLine(wParam) >= 0 && AsLine(wParam) < b.LineCount(); }
 
 L EnableTabExpand(TextBuffer& b, W on, L) {
   b.settings().expandTabs = on != 0;
@@ -57,9 +56,10 @@ L Undo(TextBuffer& b, W, L) { return b.Undo(); }
 L SetBookmark(TextBuffer& b, W line, L on) { return b.SetBookmark(AsLine(line), on != 0); }
 L GetBookmark(TextBuffer& b, W line, L) { return static_cast<L>(b.Bookmarks().count(AsLine(line))); }
 
-L SetTopIndex(TextBuffer& b, W line, L) {
-  if (!IsLine(b, line)) return 0;
-  b.SetTop(AsLine(line));
+L SetTopIndex(TextBuffer& b, W wParam, L) {
+  int line = AsLine(wParam);
+  if (!b.HasLine(line)) return 0;
+  b.SetTop(line);
   return 1;
 }
 
@@ -74,7 +74,7 @@ L GetTextLength(TextBuffer& b, W, L) {
 L DeleteLine(TextBuffer& b, W wParam, L) {
   int line = AsLine(wParam);
   Position caret = b.caret();
-  if (!IsLine(b, wParam) || b.settings().readOnly) return 0;
+  if (!b.HasLine(line) || b.settings().readOnly) return 0;
   b.BeginUndo();  // the caret's new place is the step's, for a redo
   b.ReplaceLines(line, 1, {});
   if (caret.line > line) --caret.line;
@@ -84,9 +84,10 @@ L DeleteLine(TextBuffer& b, W wParam, L) {
   return 1;
 }
 
-L SelectLine(TextBuffer& b, W line, L) {
-  if (!IsLine(b, line)) return 0;
-  SelectLines(b, AsLine(line), AsLine(line));
+L SelectLine(TextBuffer& b, W wParam, L) {
+  int line = AsLine(wParam);
+  if (!b.HasLine(line)) return 0;
+  SelectLines(b, line, line);
   b.ScrollToCaret();
   return 1;
 }

@@ -51,10 +51,11 @@ void SelectedLines(const TextBuffer& b, int* first, int* last) {
   *last = end.line > start.line && end.column == 0 ? end.line - 1 : end.line;
 }
 
-void SelectLines(TextBuffer& b, int first, int last) {
-  Position after = last + 1 < b.LineCount() ? Position{last + 1, 0} : LineEnd(b, {last, 0});
-  b.SetSelection(after, {first, 0});
+Position BehindLine(const TextBuffer& b, int line) {
+  return line + 1 < b.LineCount() ? Position{line + 1, 0} : LineEnd(b, {line, 0});
 }
+
+void SelectLines(TextBuffer& b, int first, int last) { b.SetSelection(BehindLine(b, last), {first, 0}); }
 
 int LineUp(TextBuffer& b, const CommandContext&) { return ByLines(b, -1, false); }
 int LineUpExtend(TextBuffer& b, const CommandContext&) { return ByLines(b, -1, true); }

@@ -62,7 +62,7 @@ void TextBuffer::SetCaretLine(int line, bool keepAnchor) {
 }
 
 int TextBuffer::CopyLine(int line, char* buffer, std::size_t size, LongLine longLine) const {
-  if (line < 0 || line >= LineCount() || size == 0) return -1;
+  if (!HasLine(line) || size == 0) return -1;
   const std::string& text = lines_[line];
   if (longLine == LongLine::kWhole) {
     std::memcpy(buffer, text.c_str(), text.size() + 1);
@@ -86,7 +86,7 @@ bool TextBuffer::Replace(Position start, Position end, const std::string& text) 
 bool TextBuffer::ReplaceInStep(Position start, Position end, const std::string& text) {
   if (end < start) std::swap(start, end);
   // A start outside the text replaces nothing: clamped, a bad line number would hit line 0.
-  if (start.line < 0 || start.line >= LineCount()) return false;
+  if (!HasLine(start.line)) return false;
   if (end.line >= LineCount()) end = End();  // past the last line: its end
   start = Clamp(start);
   end = Clamp(end);
@@ -109,8 +109,7 @@ bool TextBuffer::ReplaceLines(int first, int count, std::vector<std::string> wit
   if (count == LineCount() && with.empty()) with.emplace_back();  // a text has a line
   BeginUndo();
   Splice(first, count, std::move(with));
-  caret_ = Clamp(caret_);  // before the step ends, so that a redo puts it back inside
-  anchor_ = Clamp(anchor_);
+  SetSelection(caret_, anchor_);  // before the step ends, so that a redo puts it back inside
   EndUndo();
   return true;
 }
@@ -158,8 +157,7 @@ bool TextBuffer::Undo() {
   if (!step) return false;
   for (auto change = step->changes.rbegin(); change != step->changes.rend(); ++change)
     Apply(*change, false);
-  caret_ = Clamp(step->before.caret);
-  anchor_ = Clamp(step->before.anchor);
+  SetSelection(step->before.caret, step->before.anchor);
   ScrollToCaret();
   return true;
 }
@@ -170,8 +168,7 @@ bool TextBuffer::Redo() {
   const UndoStep* step = history_.Redo();
   if (!step) return false;
   for (const LineChange& change : step->changes) Apply(change, true);
-  caret_ = Clamp(step->after.caret);
-  anchor_ = Clamp(step->after.anchor);
+  SetSelection(step->after.caret, step->after.anchor);
   ScrollToCaret();
   return true;
 }
@@ -211,8 +208,7 @@ bool TextBuffer::TakeAppendNextCut() {
 
 int TextBuffer::Execute(unsigned command, std::intptr_t argument, Clipboard* clipboard) {
   int result = RunCommand(command, argument, clipboard);
-  caret_ = Clamp(caret_);  // whatever a command did, the marks stay in the text
-  anchor_ = Clamp(anchor_);
+  SetSelection(caret_, anchor_);  // whatever a command did, the marks stay in the text
   return result;
 }
 
@@ -241,29 +237,39 @@ int TextBuffer::RunCommand(unsigned command, std::intptr_t argument, Clipboard* 
 }
 
 bool TextBuffer::SetBookmark(int line, bool on) {
-  if (line < 0 || line >= LineCount()) return false;
+  if (!HasLine(line)) return false;
   if (on) bookmarks_.insert(line);
   else bookmarks_.erase(line);
   return true;
 }
 
+int NextViewColumn(int column, char c, int tabSize) {
+  return c == '\t' ? (column / tabSize + 1) * tabSize : column + 1;
+}
+
+int ViewWidth(std::string_view text, int tabSize) {
+  int width = 0;
+  for (char c : text) width = NextViewColumn(width, c, tabSize);
+  return width;
+}
+
+int TextBuffer::TabSize() const { return std::max(1, settings_.tabSize); }
+
 int TextBuffer::ViewColumn(int line, int column) const {
-  if (line < 0 || line >= LineCount()) return 0;
+  if (!HasLine(line)) return 0;
   const std::string& text = lines_[line];
-  int tab = std::max(1, settings_.tabSize);
-  int at = 0;
-  for (int i = 0; i < column && i < static_cast<int>(text.size()); ++i)
-    at = text[i] == '\t' ? (at / tab + 1) * tab : at + 1;
-  return at + std::max(0, column - static_cast<int>(text.size()));
+  int length = static_cast<int>(text.size());
+  int inside = std::clamp(column, 0, length);
+  return ViewWidth(std::string_view(text).substr(0, inside), TabSize()) + std::max(0, column - length);
 }
 
 int TextBuffer::BufferColumn(int line, int viewColumn) const {
-  if (line < 0 || line >= LineCount()) return 0;
+  if (!HasLine(line)) return 0;
   const std::string& text = lines_[line];
-  int tab = std::max(1, settings_.tabSize);
+  int tab = TabSize();
   int at = 0, i = 0;
   for (; i < static_cast<int>(text.size()); ++i) {
-    int next = text[i] == '\t' ? (at / tab + 1) * tab : at + 1;
+    int next = NextViewColumn(at, text[i], tab);
     if (next > viewColumn) break;
     at = next;
   }
@@ -275,7 +281,7 @@ void TextBuffer::SetTop(int line) { view_.top = std::clamp(line, 0, LineCount() 
 int TextBuffer::WidestLine() const {
   int widest = 0;
   for (int l = 0; l < LineCount(); ++l)
-    widest = std::max(widest, ViewColumn(l, static_cast<int>(lines_[l].size())));
+    widest = std::max(widest, ViewWidth(lines_[l], TabSize()));
   return widest;
 }
 
@@ -326,7 +332,7 @@ int TextBuffer::SetSel(const qz::EditRange* range) {
 }
 
 int TextBuffer::GetLineLength(int line) const {
-  if (line < 0 || line >= LineCount()) return -1;
+  if (!HasLine(line)) return -1;
   return static_cast<int>(lines_[line].size());
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/edit_range.h"
@@ -67,6 +68,10 @@ struct View {
   int columns = 80;
 };
 
+// Columns as shown: a tab goes on to the next multiple of tabSize, any other byte one column.
+int NextViewColumn(int column, char c, int tabSize);
+int ViewWidth(std::string_view text, int tabSize);  // the columns it takes from column 0
+
 // SETREPEATCOUNT's count is at most this: a command repeated must still end at once.
 constexpr int kRepeatLimit = 1000;
 
@@ -78,6 +83,7 @@ class TextBuffer {
   void SetText(const std::string& text);
   std::string Text() const;  // lines joined with CR LF
   int LineCount() const { return static_cast<int>(lines_.size()); }
+  bool HasLine(int line) const { return line >= 0 && line < LineCount(); }
   const std::string& Line(int line) const { return lines_[line]; }
   Position End() const;  // behind the last character
 
@@ -140,6 +146,7 @@ class TextBuffer {
   bool SetBookmark(int line, bool on);  // false for no such line
   void ClearBookmarks() { bookmarks_.clear(); }
 
+  int TabSize() const;  // the setting, at least 1
   // Columns as shown, tabs going to the next multiple of the tab size, and back: a view
   // column inside a tab gives the tab's own column.
   int ViewColumn(int line, int column) const;

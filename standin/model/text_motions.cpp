@@ -22,11 +22,11 @@ enum class Kind { kBlank, kWord, kMark, kBreak };
 
 Kind KindOf(int c) {
   if (c < 0) return Kind::kBreak;
-  if (c == ' ' || c == '\t') return Kind::kBlank;
+  if (IsBlank(static_cast<char>(c))) return Kind::kBlank;
   return IsWordChar(static_cast<char>(c)) ? Kind::kWord : Kind::kMark;
 }
 
-bool IsGap(int c) { return c == kBreak || c == ' ' || c == '\t'; }
+bool IsGap(int c) { return c == kBreak || KindOf(c) == Kind::kBlank; }
 
 Position SkipGap(const TextBuffer& b, Position p) {
   while (IsGap(At(b, p))) p = CharRight(b, p);
@@ -50,7 +50,7 @@ char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsBlankLine(const TextBuffer& b, int line) {
-  if (line < 0 || line >= b.LineCount()) return false;
+  if (!b.HasLine(line)) return false;
   const std::string& text = b.Line(line);
   return IndentLength(text) == static_cast<int>(text.size());
 }

@@ -40,6 +40,16 @@ INT_PTR Refuse(HWND dialog, int id) {
   return TRUE;
 }
 
+// A dialog of OK and Cancel: filled in from the document, and OK checks and keeps what it shows.
+template <void (*onInit)(HWND, TextBuffer*), INT_PTR (*onOk)(HWND, TextBuffer*)>
+INT_PTR CALLBACK OkCancelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) onInit(dialog, Attach(dialog, lParam));
+  if (message != WM_COMMAND) return message == WM_INITDIALOG;
+  if (LOWORD(wParam) == IDOK) return onOk(dialog, BufferOf(dialog));
+  if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
+  return TRUE;
+}
+
 // --- Go To Line: the caret's line, counted from 1 as a user counts ----------------------
 
 void OnGoToLineInit(HWND dialog, TextBuffer* b) {
@@ -54,14 +64,6 @@ INT_PTR OnGoToLineOk(HWND dialog, TextBuffer* b) {
   UINT line = GetDlgItemInt(dialog, IDC_LINE, &read, FALSE);
   if (!read || line == 0) return Refuse(dialog, IDC_LINE);
   EndDialog(dialog, std::min<UINT>(line, b->LineCount()));
-  return TRUE;
-}
-
-INT_PTR CALLBACK GoToLineProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) OnGoToLineInit(dialog, Attach(dialog, lParam));
-  if (message != WM_COMMAND) return message == WM_INITDIALOG;
-  if (LOWORD(wParam) == IDOK) return OnGoToLineOk(dialog, BufferOf(dialog));
-  if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
   return TRUE;
 }
 
@@ -130,14 +132,6 @@ INT_PTR OnPropertiesOk(HWND dialog, TextBuffer* b) {
   return TRUE;
 }
 
-INT_PTR CALLBACK PropertiesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) OnPropertiesInit(dialog, Attach(dialog, lParam));
-  if (message != WM_COMMAND) return message == WM_INITDIALOG;
-  if (LOWORD(wParam) == IDOK) return OnPropertiesOk(dialog, BufferOf(dialog));
-  if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
-  return TRUE;
-}
-
 INT_PTR Show(HWND editor, int dialog, DLGPROC proc, TextBuffer* buffer) {
   INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(dialog),
                                    GetAncestor(editor, GA_ROOT), proc, reinterpret_cast<LPARAM>(buffer));
@@ -147,7 +141,7 @@ INT_PTR Show(HWND editor, int dialog, DLGPROC proc, TextBuffer* buffer) {
 int Carry(unsigned command, HWND editor, TextBuffer* b) {
   switch (command) {
     case kGoToLine: {
-      INT_PTR line = Show(editor, IDD_GOTOLINE, GoToLineProc, b);
+      INT_PTR line = Show(editor, IDD_GOTOLINE, OkCancelProc<OnGoToLineInit, OnGoToLineOk>, b);
       if (!line) return 0;
       b->SetCaret({static_cast<int>(line) - 1, 0});
       b->ScrollToCaret();
@@ -159,7 +153,8 @@ int Carry(unsigned command, HWND editor, TextBuffer* b) {
       INT_PTR action = Show(editor, dialog, FindProc, b);
       return action ? b->Execute(static_cast<unsigned>(action)) : 0;
     }
-    case kProperties: return static_cast<int>(Show(editor, IDD_PROPERTIES, PropertiesProc, b));
+    case kProperties:
+      return static_cast<int>(Show(editor, IDD_PROPERTIES, OkCancelProc<OnPropertiesInit, OnPropertiesOk>, b));
   }
   return 0;
 }

@@ -36,10 +36,10 @@ Editor* EditorOf(HWND window) {
 // size, and scrolls it to the caret; the window draws it and tells it what fits.
 
 std::string Expanded(const Editor* e, const std::string& line) {
-  std::size_t tab = static_cast<std::size_t>(std::max(1, e->buffer->settings().tabSize));
+  int tab = e->buffer->TabSize();
   std::string shown;
   for (char c : line) {
-    if (c == '\t') shown.append(tab - shown.size() % tab, ' ');
+    if (c == '\t') shown.resize(NextViewColumn(static_cast<int>(shown.size()), c, tab), ' ');
     else shown += c;
   }
   return shown;
@@ -108,8 +108,7 @@ void ScrollTo(HWND window, Editor* e, int top, int left) {
   if (top == view.top && left == view.left) return;
   e->buffer->SetTop(top);
   e->buffer->SetLeft(left);
-  PlaceCaret(window, e);
-  InvalidateRect(window, nullptr, TRUE);
+  Changed(window);
 }
 
 // --- editor messages -------------------------------------------------------
@@ -145,10 +144,7 @@ bool OnTextMessage(HWND window, Editor* e, UINT message, WPARAM wParam, LPARAM l
 class WindowClipboard : public Clipboard {
  public:
   explicit WindowClipboard(HWND owner) : owner_(owner) {}
-  std::optional<std::string> Text() override {
-    if (!IsClipboardFormatAvailable(CF_TEXT)) return std::nullopt;
-    return ClipboardText(owner_);
-  }
+  std::optional<std::string> Text() override { return ClipboardText(owner_); }
   bool Put(const std::string& text) override { return ReplaceClipboardText(owner_, text); }
 
  private:
@@ -262,8 +258,7 @@ void OnPaint(HWND window, Editor* e) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
-  Position a = e->buffer->caret(), b = e->buffer->anchor();
-  if (b.line < a.line || (b.line == a.line && b.column < a.column)) std::swap(a, b);
+  Position a = e->buffer->SelectionStart(), b = e->buffer->SelectionEnd();
   RECT client;
   GetClientRect(window, &client);
   const View& view = e->buffer->view();

@@ -163,10 +163,7 @@ LResult EditProc(State& d, Window edit, int id, unsigned message, WParam wParam,
       d.texts[id] = text;
       return 0;
     }
-    case kWmLButtonDblClk:
-      return 0;
   }
-  (void)lParam;
   return 0;
 }
 

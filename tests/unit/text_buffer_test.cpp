@@ -297,18 +297,42 @@ TEST(TextBufferUndo, KeepsTheLatestStepsUpToItsLimit) {
   EXPECT_EQ(b.Text(), std::string(20, 'x'));
 }
 
+// A message sent to the model, and what it leaves: the answer, the text and the marks.
+struct MessageRow {
+  unsigned message;
+  std::uintptr_t wParam;
+  std::intptr_t lParam;
+  std::intptr_t result;
+  const char* textAfter;
+  const char* marksAfter;
+};
+
+// The rows sent in turn to one document; an EXECUTECMD row runs its command and gives 0.
+template <std::size_t N>
+void SendInTurn(TextBuffer& b, const MessageRow (&rows)[N]) {
+  for (const MessageRow& c : rows) {
+    const char* name = TextMessageName(c.message);
+    std::string label = name ? name : std::to_string(c.message);
+    SCOPED_TRACE(label + " " + std::to_string(c.wParam));
+    std::intptr_t result = -99;
+    if (c.message == qz::EXECUTECMD) {
+      b.Execute(static_cast<unsigned>(c.wParam));
+      result = 0;
+    } else {
+      EXPECT_TRUE(AnswerTextMessage(b, c.message, c.wParam, c.lParam, &result));
+      EXPECT_NE(name, nullptr);
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(b.Text(), c.textAfter);
+    EXPECT_EQ(Marks(b), c.marksAfter);
+  }
+}
+
 TEST(TextBufferMessages, TheModelAnswersTheEditorsOwnMessages) {
   TextBuffer b;
   b.SetText("one\r\nthree");
   qz::EditRange range{1, 9, 0, 1, 0};
-  const struct {
-    unsigned message;
-    std::uintptr_t wParam;
-    std::intptr_t lParam;
-    std::intptr_t result;
-    const char* textAfter;
-    const char* marksAfter;
-  } cases[] = {
+  const MessageRow cases[] = {
       {qz::GETLINECOUNT, 0, 0, 2, "one\r\nthree", "0:0-0:0"},
       {qz::GETLINELENGTH, 1, 0, 5, "one\r\nthree", "0:0-0:0"},
       {qz::GETLINELENGTH, 2, 0, -1, "one\r\nthree", "0:0-0:0"},
@@ -325,20 +349,7 @@ TEST(TextBufferMessages, TheModelAnswersTheEditorsOwnMessages) {
       {kMsgRedo, 0, 0, 1, "o", "0:1-0:1"},
       {kMsgRedo, 0, 0, 0, "o", "0:1-0:1"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.message) + " " + std::to_string(c.wParam));
-    std::intptr_t result = -99;
-    if (c.message == qz::EXECUTECMD) {
-      b.Execute(static_cast<unsigned>(c.wParam));
-      result = 0;
-    } else {
-      EXPECT_TRUE(AnswerTextMessage(b, c.message, c.wParam, c.lParam, &result));
-      EXPECT_NE(TextMessageName(c.message), nullptr);
-    }
-    EXPECT_EQ(result, c.result);
-    EXPECT_EQ(b.Text(), c.textAfter);
-    EXPECT_EQ(Marks(b), c.marksAfter);
-  }
+  SendInTurn(b, cases);
   std::intptr_t untouched = -99;
   EXPECT_FALSE(AnswerTextMessage(b, qz::GETSEL, 0, 0, &untouched));
   EXPECT_EQ(untouched, -99);
@@ -350,14 +361,7 @@ TEST(TextBufferMessages, NumberMessagesReadAndSetTheEditorsState) {
   TextBuffer b;
   b.SetText("one\r\ntwo\r\nthree");
   const std::uintptr_t kNoLine = ~std::uintptr_t{0};
-  const struct {
-    unsigned message;
-    std::uintptr_t wParam;
-    std::intptr_t lParam;
-    std::intptr_t result;
-    const char* textAfter;
-    const char* marksAfter;
-  } cases[] = {
+  const MessageRow cases[] = {
       {kMsgIsModified, 0, 0, 0, "one\r\ntwo\r\nthree", "0:0-0:0"},
       {2846, 0, 0, 4, "one\r\ntwo\r\nthree", "0:0-0:0"},      // GETTABSIZE
       {2836, 0, 0, 0, "one\r\ntwo\r\nthree", "0:0-0:0"},      // ISTABEXPANDENABLED
@@ -403,14 +407,7 @@ TEST(TextBufferMessages, NumberMessagesReadAndSetTheEditorsState) {
       {kMsgCanUndo, 0, 0, 0, "two\r\n", "1:0-1:0"},
       {kMsgUndo, 0, 0, 0, "two\r\n", "1:0-1:0"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(TextMessageName(c.message)) + " " + std::to_string(c.wParam));
-    std::intptr_t result = -99;
-    EXPECT_TRUE(AnswerTextMessage(b, c.message, c.wParam, c.lParam, &result));
-    EXPECT_EQ(result, c.result);
-    EXPECT_EQ(b.Text(), c.textAfter);
-    EXPECT_EQ(Marks(b), c.marksAfter);
-  }
+  SendInTurn(b, cases);
 }
 
 }  // namespace
