@@ -153,10 +153,9 @@ class WindowClipboard : public Clipboard {
 
 LRESULT OnExecuteCommand(HWND window, Editor* e, WPARAM wParam, LPARAM argument) {
   unsigned command = static_cast<unsigned>(wParam);
-  if (!IsCarriedOut(command)) {
+  if (!IsCarriedOut(command)) {  // the model answers it 0, and a repeat count is used up on it
     const char* name = CommandName(command);
     Log("host ignored editor command " + (name ? std::string(name) : Dec(static_cast<long>(command))));
-    return 0;
   }
   WindowClipboard clipboard(window);
   int result = IsDialogCommand(command) ? RunEditorDialog(window, e->buffer, command)
