@@ -97,8 +97,11 @@ def read_clip(t, value):
         path = os.path.abspath(os.path.expanduser(value[1:]))
         if not os.path.isfile(path):
             raise Refused("CLIP=%s: there is no file %s" % (value, path))
-        with open(path, "rb") as f:
-            t.clip = f.read()
+        try:
+            with open(path, "rb") as f:
+                t.clip = f.read()
+        except OSError as why:
+            raise Refused("CLIP=%s: cannot read %s (%s)" % (value, path, why.strerror))
         t.clip_from = path
     else:
         t.clip = os.fsencode(value)
@@ -196,7 +199,12 @@ def prepare(build, work, t):
     shutil.copy(plugin_dll(build), work)
     shutil.copy(t.script, scripts)
     if t.lib:
-        shutil.copytree(t.lib, os.path.join(scripts, "lib"))
+        try:
+            shutil.copytree(t.lib, os.path.join(scripts, "lib"))
+        except shutil.Error as why:  # each file of it that could not be copied, and why
+            raise Refused("cannot copy the lib folder %s: %s" % (t.lib, why.args[0][0][2]))
+        except OSError as why:
+            raise Refused("cannot copy the lib folder %s: %s" % (t.lib, why))
     name = os.path.basename(t.doc) if t.doc else SAMPLE_NAME
     target = os.path.join(work, "docs", name)
     if t.doc:
@@ -472,7 +480,11 @@ def main(argv):
             return BUILD_FAILED
     work = os.path.abspath(work) if work else os.path.join(build, "try")
     os.makedirs(work, exist_ok=True)
-    doc_name = prepare(build, work, t)
+    try:
+        doc_name = prepare(build, work, t)
+    except Refused as why:
+        print("try: %s" % why)
+        return BAD_INPUT
     print(headline(t, doc_name), flush=True)
     with WineSession(os.path.join(work, "wineprefix"), fresh=False) as session:
         status, log = run_host(session, work, host_args(t, doc_name))

@@ -74,6 +74,7 @@ REFUSED = [
     (["SCRIPT=look.lua", "CARET=1:1", "SELECT=0:0-1:0"], "try: CARET and SELECT both place the caret: give one of them"),
     (["SCRIPT=look.lua", "CLIP=@gone.txt"], "try: CLIP=@gone.txt: there is no file {scratch}/gone.txt"),
     (["SCRIPT=look.lua", "LIB=notes.txt"], "try: LIB=notes.txt is not a folder"),
+    (["SCRIPT=look.lua", "LIB=broken"], "try: cannot copy the lib folder {scratch}/broken: "),
     (["SCRIPT=look.lua", "SELEKT=0:0-1:0"], "try: SELEKT=0:0-1:0 is not a setting; make try SCRIPT="),
     (["SCRIPT=gone.lua"], "try: cannot read {scratch}/gone.lua"),
     (["DOC=notes.txt"], "try: which script? make try SCRIPT=path/to/script.lua"),
@@ -106,6 +107,8 @@ def main():
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
             f.write(text)
+    os.makedirs(os.path.join(scratch, "broken"))  # a lib whose module links to no file
+    os.symlink(os.path.join(scratch, "gone.lua"), os.path.join(scratch, "broken", "m.lua"))
     failures = []
     for index, (title, settings, status, expected, absent) in enumerate(CASES):
         got, out = run_try(checkout, build, scratch, settings, launcher=index == 0)
